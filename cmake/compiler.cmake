@@ -1,0 +1,22 @@
+option(QUELMAR_WERROR "Treat warnings as errors" OFF)
+set(QUELMAR_SANITIZE "" CACHE STRING "Sanitizers for -fsanitize=, such as address,undefined")
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_C_STANDARD 11)
+set(CMAKE_C_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+# The numbers are the same on every machine: integers wrap, and no multiply is fused with an add.
+add_compile_options(-fwrapv -ffp-contract=off)
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow)
+if(QUELMAR_WERROR)
+    add_compile_options(-Werror)
+endif()
+if(QUELMAR_SANITIZE)
+    add_compile_options(-fsanitize=${QUELMAR_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_compile_definitions(_GLIBCXX_ASSERTIONS)
+    add_link_options(-fsanitize=${QUELMAR_SANITIZE})
+endif()
