@@ -1,0 +1,7 @@
+/* Local tone mapping for a camera stack: everything that a host needs. */
+#ifndef QUELMAR_QUELMAR_H
+#define QUELMAR_QUELMAR_H
+
+#include "if3.h"
+
+#endif
