@@ -1,0 +1,39 @@
+#include "utility/interpolation.h"
+
+namespace quelmar {
+
+void lookup_all(curve_view curve, std::span<const int32_t> positions, std::span<int32_t> values) {
+    curve_reader reader(curve);
+    for (size_t i = 0; i < positions.size(); ++i) values[i] = reader.at(positions[i]);
+}
+
+void resample_curve_linear(curve_view curve, std::span<const int32_t> positions, std::span<int32_t> values) {
+    size_t right = 0;
+    for (size_t i = 0; i < positions.size(); ++i) {
+        while (right < curve.size() && curve.x[right] <= positions[i]) ++right;
+        if (right == 0) {
+            values[i] = curve.y.front();
+        } else if (right == curve.size()) {
+            values[i] = curve.y[right - 1];
+        } else {
+            values[i] = read_segment(curve[right - 1], curve[right], positions[i]);
+        }
+    }
+}
+
+int32_t interp_curve_value(curve_view curve, int32_t x) {
+    if (curve.x.empty()) return 0;
+    if (x <= curve.x.front()) return curve.y.front();
+    if (x >= curve.x.back()) return curve.y[curve.size() - 1];
+
+    size_t right = 1;
+    while (curve.x[right] <= x) ++right;
+    const int64_t y0 = uint32_t(curve.y[right - 1]);
+    const int64_t y1 = uint32_t(curve.y[right]);
+    const int64_t run = int64_t{curve.x[right]} - curve.x[right - 1];
+    const int64_t scaled_rise = (y1 - y0) * (int64_t{x} - curve.x[right - 1]);
+    if (y0 < 32 && y1 < 32) return int32_t((div_round_or_zero(256 * scaled_rise, run) + 256 * y0 + 128) >> 8);
+    return int32_t(y0 + div_round_or_zero(scaled_rise, run));
+}
+
+}  // namespace quelmar
