@@ -6,6 +6,9 @@
 
 namespace quelmar {
 
+// Goes into the EXIF record and the summary lines.
+constexpr int32_t alg2_revision = 14678;
+
 using alg2_out_ltm_pipe = quelmar_ltm_pipe;
 using alg2_out_lut = quelmar_out_lut;
 using alg2_out_adv = quelmar_out_adv;
