@@ -48,9 +48,7 @@ void init_curves(alg2_full_curves& curves) {
 
 void init_history(alg2_full_history& history) {
     history.pre_pline_idx_f = -1;
-    for (auto* table : {&history.tpf_blk_stat_a, &history.tpf_blk_stat_b, &history.tpf_blk_stat_c,
-                        &history.tpf_blk_stat_d, &history.tpf_blk_stat_e})
-        std::fill_n(table->begin(), preset_blocks, -1);
+    forget_blocks(history.blocks, preset_blocks);
 }
 
 void init_pipe_table(alg2_full_pipe_table& table) {
@@ -76,6 +74,7 @@ void quelmar_alg2_full_init(const log_context& log, alg2_full_data* data, alg2_o
 
     init_curves(data->curves);
 
+    init_smoothing(data->smoothing);
     init_history(data->history);
     init_pipe_table(data->pipe_table);
     set_default_outputs(*data, out);

@@ -3,6 +3,8 @@
 
 #include "algorithm/alg2_full/global_tone.h"
 #include "algorithm/alg2_full/ltms_info.h"
+#include "algorithm/alg2_full/smoothing.h"
+#include "algorithm/common/block_histories.h"
 #include "algorithm/common/held_curves.h"
 #include "records/alg2_inputs.h"
 #include "records/alg2_outputs.h"
@@ -59,7 +61,7 @@ struct alg2_full_curves {
 struct alg2_full_history {
     int32_t pred_gct_prev;
     int32_t pre_pline_idx_f;  // -1: there was none
-    words<144> tpf_blk_stat_a, tpf_blk_stat_b, tpf_blk_stat_c, tpf_blk_stat_d, tpf_blk_stat_e;
+    block_histories blocks;
 };
 
 // The mean of the block curves, and the input levels at which it reaches the pipe record's 24 output levels.
@@ -90,6 +92,7 @@ struct alg2_full_data {
 
     alg2_full_curves curves;
 
+    full_smoothing smoothing;
     alg2_full_history history;
     alg2_full_pipe_table pipe_table;
 };
