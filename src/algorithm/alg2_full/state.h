@@ -2,8 +2,10 @@
 #pragma once
 
 #include "algorithm/alg2_full/global_tone.h"
+#include "algorithm/alg2_full/local_tone.h"
 #include "algorithm/alg2_full/ltms_info.h"
 #include "algorithm/alg2_full/smoothing.h"
+#include "algorithm/alg2_full/spatial_filter.h"
 #include "algorithm/common/block_histories.h"
 #include "algorithm/common/held_curves.h"
 #include "records/alg2_inputs.h"
@@ -89,6 +91,8 @@ struct alg2_full_data {
     full_ltms_info ltms_info;
     full_hdr_gains gains;
     full_global_tone global;
+    full_local_tone local;
+    full_spatial_filter spatial;
 
     alg2_full_curves curves;
 
