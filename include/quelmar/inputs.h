@@ -287,7 +287,9 @@ struct quelmar_in_traw_stat {
 };
 QUELMAR_ASSERT_SIZE(quelmar_in_traw_stat, 40);
 
-/* The two windows show the same part of the scene in two cameras. */
+/* How the pictures of two cameras overlap. Mind the roles: `slave` says where the slave's picture lies in the master's
+ * frame, and the curves are taken from there; `master` says where they go in the slave's frame. For a tele slave,
+ * `slave` is a small window and `master` the whole frame. */
 struct rt_fov_align {
     int32_t reserved;
     struct quelmar_fov_window master, slave;

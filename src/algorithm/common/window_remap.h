@@ -17,4 +17,6 @@ struct window_pair {
 // blocks that it covers in the master window; the blocks outside it copy the nearest one inside.
 void sync_remapping_win(const log_context& log, const window_pair& windows, grid_size size, ltms_blk_curve_grid& grid);
 
+void trace_windows(const log_context& log, const char* name, const char* label, const window_pair& windows);
+
 }  // namespace quelmar
