@@ -29,6 +29,15 @@ constexpr std::array<int32_t, level_max + 1> solve_table(double (*of_y)(double),
 constinit const gamma_tables gamma_lut = {.encode = solve_table(power_11, power_5),
                                           .decode = solve_table(power_5, power_11)};
 
+const std::array<double, 33>& linear_node_shares() {
+    static const auto shares = [] {
+        std::array<double, 33> table{};
+        for (size_t i = 0; i < table.size(); ++i) table[i] = gamma_decode(double(i) / 32);
+        return table;
+    }();
+    return shares;
+}
+
 int32_t gamma_encode_by_lut(int32_t value, int32_t max) {
     const uint64_t index = div_round_or_zero(uint64_t(value) * level_max, max);
     return gamma_lut.encode[std::min<uint64_t>(index, level_max)];

@@ -40,6 +40,9 @@ constexpr float ratio_f(int32_t numerator, int32_t divisor) {
     return static_cast<float>(numerator) / static_cast<float>(divisor);
 }
 
+// (i / 32)^2.2: where each node of a curve lies in linear levels, as a share of the clipping threshold.
+const std::array<double, 33>& linear_node_shares();
+
 // Both powers over 0..4095, rounded to the nearest.
 struct gamma_tables {
     std::array<int32_t, level_max + 1> encode;
