@@ -6,8 +6,13 @@
 
 namespace quelmar {
 
-// Goes into the EXIF record and the summary lines.
+// Version numbers, for the EXIF record and the summary lines.
 constexpr int32_t alg2_revision = 14678;
+constexpr int32_t alg2_ltm_precheck = 3018;
+constexpr int32_t alg2_ltm_so = 6;  // the tuning's minor version should equal it
+
+// The grid of the LTM record before the first frame.
+constexpr grid_size default_grid = {.rows = 8, .cols = 10};
 
 using alg2_out_ltm_pipe = quelmar_ltm_pipe;
 using alg2_out_lut = quelmar_out_lut;
@@ -50,6 +55,19 @@ struct alg2_out_ltms {
     int32_t ltms_blkhist_lb;
 };
 static_assert(sizeof(alg2_out_ltms) == 44);
+
+// What the first statistics are measured with.
+constexpr alg2_out_ltms default_out_ltms = {.hw_ct = 4095,
+                                            .bin_interval = 257,
+                                            .win_x0 = 0,
+                                            .win_y0 = 0,
+                                            .win_x1 = 1000,
+                                            .win_y1 = 1000,
+                                            .ltms_blkhist_mb = 0,
+                                            .hdr_ratio = 1000,
+                                            .ltms_lcl = 1,
+                                            .ltms_param_127 = 0,
+                                            .ltms_blkhist_lb = 0};
 
 struct alg2_out_exif {
     int32_t exif_w0;

@@ -5,11 +5,8 @@
 namespace quelmar {
 namespace {
 
-constexpr int default_cols = 10;
-constexpr int default_rows = 8;
-
 // The blocks of the largest grid, counted in rows of the default width.
-constexpr int preset_blocks = (max_blk_y - 1) * default_cols + max_blk_x;
+constexpr int preset_blocks = (max_blk_y - 1) * default_grid.cols + max_blk_x;
 
 void init_inputs(alg2_full_inputs& in) {
     in.param.ltms_lcl = 1;
@@ -27,8 +24,8 @@ void init_inputs(alg2_full_inputs& in) {
     in.isp.isz_info.first_isz_req = -1;
     in.win_x1 = in.win_y1 = 1000;
 
-    in.ltms.blk_x_num = default_cols;
-    in.ltms.blk_y_num = default_rows;
+    in.ltms.blk_x_num = default_grid.cols;
+    in.ltms.blk_y_num = default_grid.rows;
     in.ltms.glb_clipping_thd = level_max;
     in.ltms.ltmso_ct = 4096;
     in.ltms.glb_ct_ratio_q10 = q10_one;
