@@ -79,3 +79,13 @@ joined_text joined(std::span<const uint64_t> values, const char* format, const c
 #define LOG_PASS(log, point, ...) LOG_CHECK(log, point, "PASS", __VA_ARGS__)
 #define LOG_FAIL(log, point, blamed, format, ...) \
     LOG_CHECK(log, point, "FAIL", "Dispatch to %s, " format, blamed __VA_OPT__(, ) __VA_ARGS__)
+
+// The same text as a PASS or as a FAIL line.
+#define LOG_VERDICT(log, point, passed, blamed, ...)   \
+    do {                                               \
+        if (passed) {                                  \
+            LOG_PASS(log, point, __VA_ARGS__);         \
+        } else {                                       \
+            LOG_FAIL(log, point, blamed, __VA_ARGS__); \
+        }                                              \
+    } while (false)

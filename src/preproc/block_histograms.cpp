@@ -18,7 +18,7 @@ constexpr std::array<int32_t, 5> clip_tail_shares = {10, 20, 30, 40, 50};
 // Adds the reduced histogram to `glb_hist`, and stores its mean over five bins; the end bins repeat outwards.
 void reduce_and_smooth(const per_bin& counts, std::span<int32_t> glb_hist, std::span<int32_t> smoothed) {
     const size_t bins = smoothed.size();
-    words<max_bins + 4> padded;
+    words<max_bins + 4> padded{};
     for (size_t i = 0; i < bins; ++i) padded[i + 2] = counts[i] / pixels_per_count;
     padded[0] = padded[1] = padded[2];
     padded[bins + 3] = padded[bins + 2] = padded[bins + 1];

@@ -47,4 +47,9 @@ constexpr bool takes_new_statistics(frame_case tag) {
     return tag == case_normal || tag == case_sync_master || tag == case_slave_own_stats;
 }
 
+// Those, and the cases that work on the last statistics again.
+constexpr bool has_statistics(frame_case tag) {
+    return takes_new_statistics(tag) || tag == case_last_result || tag == case_slave_master_stats;
+}
+
 }  // namespace quelmar
