@@ -45,9 +45,7 @@ block_distance cal_blk_hist_distance(const block_statistics& a, const block_stat
         differing += wrapping_abs(int64_t{a.hist[i]} - b.hist[i]);
         gap += (int64_t{a.hist[i]} + b.hist[i]) * wrapping_abs(b.curve[i] - a.curve[i]);
     }
-    const int64_t total = int64_t{a.total} + b.total;
-    return {.hist_diff = hist_diff_en ? int32_t(div_or_zero(differing << 10, total)) : 0,
-            .curve_diff = curve_diff_en ? int32_t(div_or_zero(gap, total)) : 0};
+    return distance_from_sums(differing, gap, int64_t{a.total} + b.total, hist_diff_en, curve_diff_en);
 }
 
 int32_t get_hist_tail_mean_bin(histogram_view hist, int32_t share, tail_side side) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "utility/arithmetic.h"
+
 namespace quelmar {
 
 using histogram_view = std::span<const int32_t>;
@@ -34,6 +36,13 @@ struct block_distance {
     int32_t hist_diff;   // Q10 share of the pixels that differ
     int32_t curve_diff;  // mean gap between the curves, weighted by the pixels
 };
+
+// From the sums over the bins. A distance that is not asked for is 0.
+constexpr block_distance distance_from_sums(int64_t differing, int64_t gap, int64_t total, bool hist_diff_en,
+                                            bool curve_diff_en) {
+    return {.hist_diff = hist_diff_en ? int32_t(div_or_zero(differing << 10, total)) : 0,
+            .curve_diff = curve_diff_en ? int32_t(div_or_zero(gap, total)) : 0};
+}
 
 // A distance that is not asked for is 0.
 block_distance cal_blk_hist_distance(const block_statistics& a, const block_statistics& b, bool hist_diff_en,

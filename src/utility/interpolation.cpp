@@ -2,6 +2,16 @@
 
 namespace quelmar {
 
+axis_position locate(std::span<const int32_t> axis, int32_t x) {
+    const auto at_point = [](int32_t index) { return axis_position{index, index, 0, 1}; };
+    if (x <= axis.front()) return at_point(0);
+    if (x >= axis.back()) return at_point(int32_t(axis.size()) - 1);
+    int32_t right = 1;
+    while (axis[right] < x) ++right;
+    if (axis[right] == x) return at_point(right);
+    return {right - 1, right, int64_t{x} - axis[right - 1], int64_t{axis[right]} - axis[right - 1]};
+}
+
 void lookup_all(curve_view curve, std::span<const int32_t> positions, std::span<int32_t> values) {
     curve_reader reader(curve);
     for (size_t i = 0; i < positions.size(); ++i) values[i] = reader.at(positions[i]);

@@ -25,12 +25,16 @@ struct curve_view {
     curve_view inverse() const { return {y.first(size()), x}; }
 };
 
-// The line through a and b at x, rounded half away from zero. Needs a.x < b.x.
-constexpr int32_t interpolate(point a, point b, int32_t x) {
-    const int64_t run = int64_t{b.x} - a.x;
-    const int64_t rise = int64_t{b.y} - a.y;
+// offset / run of the way from y0 to y1, rounded half away from zero. Needs run > 0.
+constexpr int32_t interpolate(int32_t y0, int32_t y1, int64_t offset, int64_t run) {
+    const int64_t rise = int64_t{y1} - y0;
     const int64_t half = rise < 0 ? -(run / 2) : run / 2;
-    return saturate_cast<int32_t>(a.y + (rise * (int64_t{x} - a.x) + half) / run);
+    return saturate_cast<int32_t>(y0 + (rise * offset + half) / run);
+}
+
+// The line through a and b at x. Needs a.x < b.x.
+constexpr int32_t interpolate(point a, point b, int32_t x) {
+    return interpolate(a.y, b.y, int64_t{x} - a.x, int64_t{b.x} - a.x);
 }
 
 // The same for any a and b: a.y at or below a.x, else b.y at or above b.x.
@@ -66,6 +70,20 @@ class curve_reader {
 // The x values need not ascend. An empty curve gives 0.
 inline int32_t lookup(curve_view curve, int32_t x) {
     return curve_reader(curve).at(x);
+}
+
+// Where a position lies on an axis, for reading many curves that share the axis.
+struct axis_position {
+    int32_t left, right;  // the points around it; the same one twice at a point and beyond the ends
+    int64_t offset, run;  // from the left point to it, and to the right point
+};
+
+// The axis must not be empty.
+axis_position locate(std::span<const int32_t> axis, int32_t x);
+
+// The same as lookup({axis, values}, x).
+inline int32_t read_at(std::span<const int32_t> values, const axis_position& at) {
+    return interpolate(values[at.left], values[at.right], at.offset, at.run);
 }
 
 // values[i] = lookup(curve, positions[i]). `values` must not overlap the curve.

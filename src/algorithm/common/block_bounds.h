@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-#include "records/alg2_in_param.h"
-#include "utility/interpolation.h"
+#include "records/alg2_inputs.h"
 
 namespace quelmar {
 
@@ -41,13 +40,17 @@ struct block_bounds {
     int32_t top;
 };
 
+inline block_levels levels_of(const alg2_in_ltms& ltms, int index) {
+    return {ltms.lct_tail_mean[index], ltms.lct_3x3_tail_mean[index], ltms.lct_3x3_mean[index], ltms.lct_gma[index]};
+}
+
 bound_limits get_bound_limits(const alg2_in_param& param, int32_t top_floor, int32_t hlc_gma, int32_t clipping_thd);
 
 block_bounds cal_block_bounds(const block_levels& levels, top_candidates candidates, int32_t ref_pt,
                               const bound_limits& limits);
 
-// Q10: the share of a cumulative histogram that lies above `clip`.
-int32_t cal_clip_share(curve_view cdf, int32_t clip);
+// Q10: the share of the pixels around a block that lie above `clip`.
+int32_t cal_clip_share(const alg2_in_ltms& ltms, int index, int32_t clip);
 
 // Reads a table of two knots followed by their two values.
 int32_t lookup_two_knots(const words<4>& table, int32_t x);

@@ -1,6 +1,7 @@
 // The two cubic Bezier curves between which a block's curve is kept above its reference point.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -41,11 +42,17 @@ void draw_bezier(const bernstein_tables& weights, const bezier_control& control,
 // curve = base + the Bezier curve of `terms`, which is truncated on its own. `curve` may be the base.
 void add_bezier(const bernstein_tables& weights, curve_view base, const bezier_control& terms, limit_curve curve);
 
-// Leaves `start` on the line through the origin, and is level with `end` from `shoulder_x` on.
+// Leaves `start` along the line through the origin and bends to the level of `end`, the later the larger `shoulder_x`.
 bezier_control upper_limit_control(point start, int32_t shoulder_x, point end);
 
 // Its inner points lie at x1 and x2 on the line from `start` to (4095, end.y).
 bezier_control lower_limit_control(point start, int32_t x1, int32_t x2, point end);
+
+// The lower limit's first inner point in the unrefined mode: on the identity, but clearly above `start`.
+constexpr point lifted_tail(point start, int32_t tail, int32_t ceiling) {
+    constexpr int32_t min_lift = 50;
+    return {tail, std::min(std::max(tail, start.y + min_lift), ceiling)};
+}
 
 // A straight line from `start` that runs half a step a point ahead, and so passes `end` slightly.
 void draw_ramp(point start, point end, limit_curve curve);
