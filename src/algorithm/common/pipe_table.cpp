@@ -1,0 +1,37 @@
+#include "algorithm/common/pipe_table.h"
+
+#include "utility/axes.h"
+#include "utility/gamma.h"
+#include "utility/interpolation.h"
+
+namespace quelmar {
+namespace {
+
+void store_inputs(const words<pipe_points>& inputs, const pipe_table_view& table) {
+    for (int i = 0; i < pipe_points; ++i) {
+        table.gain[i] = to_int(inputs[i] * 256.0 / level_max + 0.5);
+        table.level[i] = to_int(double{float(table.limit) * float(inputs[i]) / level_max} + 0.5);
+    }
+}
+
+}  // namespace
+
+void init_pipe_table(const pipe_table_view& table) {
+    store_inputs(ltm_pipe_x_axis_24, table);
+    table.level = ltm_pipe_x_axis_24;
+}
+
+pipe_table_steps gen_ltm_pipe_24pts_table(const blk_curve& joint_curve, const blk_curve& axis, axis_domain domain,
+                                          int32_t clip_th, int32_t hdr_ratio, const pipe_table_view& table) {
+    pipe_table_steps steps;
+    for (int i = 0; i < curve_nodes; ++i) {
+        const float linear =
+            domain == axis_domain::gamma ? gamma_decode_f(ratio_f(axis[i], clip_th)) * float(clip_th) : float(axis[i]);
+        steps.node_inputs[i] = gamma_level_f(linear * float(hdr_ratio) / 1000 / level_max);
+    }
+    lookup_all({nodes_of(joint_curve), steps.node_inputs}, ltm_pipe_x_axis_24, steps.point_inputs);
+    store_inputs(steps.point_inputs, table);
+    return steps;
+}
+
+}  // namespace quelmar
