@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "algorithm/alg2/alg2_data.h"
+#include "algorithm/common/ltm_record.h"
 #include "algorithm/common/pipe_record.h"
 #include "utility/gamma.h"
-#include "utility/interpolation.h"
 
 namespace quelmar {
 namespace {
-
-constexpr int32_t clip_field_max = clip_th_max - 1;
 
 void set_out_glb_curve(const alg2_input_set& in, const alg2_glb_curve_result& glb, alg2_out_ltm& ltm) {
     const int points = std::max(glb_curve_points(in.param), curve_nodes);
@@ -18,22 +16,8 @@ void set_out_glb_curve(const alg2_input_set& in, const alg2_glb_curve_result& gl
     ltm.glb_gct_lnr = to_int(gamma_decode(static_cast<double>(end) / level_max) * in.ltms.glb_clipping_thd *
                              in.pipe.scene_hdr_ratio / 1000);
 
-    curve_reader curve(curve_view{glb.glb_curve_x, glb.glb_curve_y}.first(points));
-    for (int node = 0; node < curve_nodes; ++node)
-        ltm.glb_curve_33[node] = curve.at(static_cast<int32_t>((int64_t{end} * node + 16) / 32));
+    ltm.glb_curve_33 = sample_evenly(curve_view{glb.glb_curve_x, glb.glb_curve_y}.first(points), end);
     ltm.gtm_table = glb.gtm_table_165;
-}
-
-void set_out_clip_levels(const alg2_input_set& in, int32_t clip_th, alg2_out_ltm& ltm) {
-    ltm.clip_th = ltm.clip_th_copy = clip_th;
-    if (in.param.ct_by_curve_en != 0) {
-        ltm.clip_lb = in.pipe.curve_x_start;
-        ltm.clip_hb = ltm.clip_max = in.pipe.curve_x_end;
-    } else {
-        ltm.clip_lb = 0;
-        ltm.clip_hb = static_cast<int32_t>(div_round_or_zero<uint64_t>(int64_t{in.ae.app_hdr_ratio} * clip_th, 1000));
-        ltm.clip_max = clip_field_max;
-    }
 }
 
 }  // namespace
@@ -80,7 +64,7 @@ void set_out_ltm(const alg2_input_set& in, alg2_output_set& out) {
     ltm.lcl_blk_vals = out.lcl_curve.blk_gma_bnd;
     ltm.hdr_ratio = in.ae.app_hdr_ratio;
     ltm.curve_x_divisor = in.pipe.curve_x_divisor;
-    set_out_clip_levels(in, out.tpf.tpf_clip_th, ltm);
+    set_out_clip_levels(out.tpf.tpf_clip_th, in.param.ct_by_curve_en != 0, in.pipe, in.ae.app_hdr_ratio, ltm);
     set_out_glb_curve(in, out.glb_curve, ltm);
 }
 

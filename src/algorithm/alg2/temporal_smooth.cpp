@@ -152,7 +152,7 @@ void quelmar_init_temporal_smooth(alg2_tpf_state& state, alg2_tpf_output_area& h
     state.tpf_clip_th = state.tpf_gct = held.tpf_cur_clip_th = level_max;
     state.tpf_lcl_ref = default_lcl_ref;
     state.tpf_pipe_limit = default_pipe_limit;
-    init_pipe_table(pipe_table_of(state));
+    set_identity_pipe_table(pipe_table_of(state));
 
     state.evd_flags = {};
     state.p_idx_f = held.evd_flag_b = held.pre_ae_ev_offset = held.tpf_req_ring_idx = 0;

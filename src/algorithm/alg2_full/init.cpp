@@ -1,6 +1,7 @@
 #include "algorithm/alg2_full/driver.h"
 #include "algorithm/alg2_full/output_records.h"
-#include "utility/axes.h"
+#include "algorithm/common/clip_tracking.h"
+#include "algorithm/common/pipe_table.h"
 
 namespace quelmar {
 namespace {
@@ -44,15 +45,13 @@ void init_curves(alg2_full_curves& curves) {
 }
 
 void init_history(alg2_full_history& history) {
-    history.pre_pline_idx_f = -1;
+    history.pre_pline_idx_f = no_exposure_yet;
     forget_blocks(history.blocks, preset_blocks);
 }
 
 void init_pipe_table(alg2_full_pipe_table& table) {
-    table.tpf_pipe_limit = 4096;
-    table.tpf_pipe_level = ltm_pipe_x_axis_24;
-    std::ranges::transform(ltm_pipe_x_axis_24, table.tpf_pipe_gain.begin(),
-                           [](int32_t level) { return (level + 8) / 16; });
+    table.tpf_pipe_limit = default_pipe_limit;
+    set_identity_pipe_table({table.tpf_pipe_gain, table.tpf_pipe_limit, table.tpf_pipe_level});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The variant's step from one frame's curves to the next's.
 #pragma once
 
+#include "algorithm/common/joint_curve.h"
 #include "diagnostics/log.h"
 #include "records/alg2_inputs.h"
 #include "records/alg2_outputs.h"
@@ -35,7 +36,7 @@ struct full_smoothing {
 };
 
 inline void init_smoothing(full_smoothing& smoothing) {
-    smoothing.tpf_lcl_ref = 2000;
+    smoothing.tpf_lcl_ref = default_lcl_ref;
 }
 
 // Moves the held curves towards the new ones, or replaces them with one global curve. Then rebuilds the pipe table

@@ -16,7 +16,7 @@ void store_inputs(const words<pipe_points>& inputs, const pipe_table_view& table
 
 }  // namespace
 
-void init_pipe_table(const pipe_table_view& table) {
+void set_identity_pipe_table(const pipe_table_view& table) {
     store_inputs(ltm_pipe_x_axis_24, table);
     table.level = ltm_pipe_x_axis_24;
 }

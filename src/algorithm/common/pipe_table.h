@@ -25,7 +25,7 @@ struct pipe_table_steps {
 };
 
 // The table of the identity curve.
-void init_pipe_table(const pipe_table_view& table);
+void set_identity_pipe_table(const pipe_table_view& table);
 
 pipe_table_steps gen_ltm_pipe_24pts_table(const blk_curve& joint_curve, const blk_curve& axis, axis_domain domain,
                                           int32_t clip_th, int32_t hdr_ratio, const pipe_table_view& table);
