@@ -160,6 +160,7 @@ ASSERT_WORD(alg2_in_param, wt_x_lb, 298);
 
 // The points of the global curve that are in use: never more than the arrays and the block curves have.
 constexpr int glb_curve_points(const alg2_in_param& param) {
+    if (param.glb_curve_pt_num < 0) return 0;
     return param.glb_curve_pt_num < param.curve_bin_num ? param.glb_curve_pt_num : param.curve_bin_num;
 }
 
