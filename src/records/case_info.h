@@ -42,6 +42,11 @@ struct case_info {
 };
 static_assert(sizeof(case_info) == 72);
 
+// The host's curve stands in for every block's, so no tone curve needs computing.
+constexpr bool is_custom_curve_only(const case_info& frame) {
+    return frame.custom_glb_en != 0 && frame.is_glb_only != 0;
+}
+
 // The cases that read new statistics, tuning and geometry.
 constexpr bool takes_new_statistics(frame_case tag) {
     return tag == case_normal || tag == case_sync_master || tag == case_slave_own_stats;

@@ -41,6 +41,6 @@ struct full_local_tone {
 };
 
 // Reshapes the state's lcl_blk_curves in place, and replaces the block levels of in.ltms by their bounds.
-void quelmar_alg2_get_vhdr_local_tone_info(const log_context& log, alg2_full_data& state, const case_info& frame);
+void quelmar_alg2_get_vhdr_local_tone_info(const log_context& log, alg2_full_data& data, const case_info& frame);
 
 }  // namespace quelmar

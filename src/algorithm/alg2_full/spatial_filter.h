@@ -26,9 +26,9 @@ struct full_spatial_filter {
 };
 
 // The whole filter, not only its size: smooths the state's lcl_blk_curves in place.
-void get_spf_kernel_size(const log_context& log, alg2_full_data& state, const case_info& frame);
+void get_spf_kernel_size(const log_context& log, alg2_full_data& data, const case_info& frame);
 
 // From lcl_blk_curves into tpf_ref_curves.
-void quelmar_alg2_full_repack_block_curves(alg2_full_data& state, const case_info& frame);
+void quelmar_alg2_full_repack_block_curves(alg2_full_data& data, const case_info& frame);
 
 }  // namespace quelmar
