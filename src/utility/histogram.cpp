@@ -10,17 +10,42 @@ size_t bin_at(histogram_view hist, size_t steps, tail_side side) {
     return side == tail_side::dark ? steps : hist.size() - 1 - steps;
 }
 
-void summarise(histogram_view hist, std::span<const int32_t> axis, const hist_summary& out) {
-    const int64_t total = hist_total(hist);
+// Turns running counts of 0..total into 4095 x running / total, truncated, without a division for each. Half a count
+// more than makes up for the rounding of the reciprocal, and never carries a quotient over the next whole number.
+void scale_to_levels(std::span<int32_t> running, int32_t total) {
+    const double per_count = double{level_max} / total;
+    const double margin = 0.5 / total;
+    for (int32_t& value : running) value = int32_t(value * per_count + margin);
+}
+
+// For any counts, negative ones too.
+void cal_cdf_by_division(histogram_view hist, int64_t total, std::span<int32_t> cdf) {
     int64_t running = 0;
-    int64_t weighted = 0;
     for (size_t i = 0; i < hist.size(); ++i) {
         running += hist[i];
-        weighted += int64_t{hist[i]} * axis[i];
-        out.cdf[i] = int32_t(level_max * running / (total != 0 ? total : 1));
+        cdf[i] = int32_t(level_max * running / (total != 0 ? total : 1));
+    }
+}
+
+void summarise(histogram_view hist, std::span<const int32_t> axis, const hist_summary& out) {
+    int64_t total = 0;
+    int64_t weighted = 0;
+    int32_t signs = 0;
+    for (size_t i = 0; i < hist.size(); ++i) {
+        const int32_t count = hist[i];
+        total += count;
+        weighted += int64_t{count} * axis[i];
+        signs |= count;
+        out.cdf[i] = int32_t(total);
     }
     out.total = saturate_cast<int32_t>(total);
     if (total != 0) out.mean = int32_t(div_or_zero(weighted, total));
+
+    if (signs >= 0 && total > 0 && total == out.total) {
+        scale_to_levels(out.cdf.first(hist.size()), out.total);
+    } else {
+        cal_cdf_by_division(hist, total, out.cdf);
+    }
 }
 
 }  // namespace
