@@ -32,6 +32,7 @@ TEST(Preproc, ASimulatedFrameGivesConsistentRecords) {
 }
 
 TEST(Preproc, EachCaseRenewsItsOwnRecords) {
+    const test::log_capture capture;
     // p: param, c: pipe, a: applied exposure, s: statistics exposure, i: ISP, l: statistics read, t: threshold redone
     const std::array<std::string, 9> renewed = {"", "a", "", "cat", "", "pcasilt", "pcasilt", "cat", "pcasilt"};
     for (size_t tag = 0; tag < renewed.size(); ++tag) {
