@@ -3,5 +3,6 @@
 #define QUELMAR_QUELMAR_H
 
 #include "if3.h"
+#include "sync.h"
 
 #endif
