@@ -84,7 +84,7 @@ static_assert(sizeof(alg2_in_isp) == 568);
 ASSERT_WORD(alg2_in_isp, isz_info, 119);
 
 struct alg2_in_ltms {
-    int32_t reserved_0;
+    int32_t null_stats;  // 1: alg1 keeps its clipping threshold; no item sets it
     words<256> glb_hist;
     int32_t bin_interval;
     int32_t stat_clip_val;
