@@ -32,7 +32,7 @@ constexpr T div_round_or_zero(T numerator, std::type_identity_t<T> divisor) {
 template <std::integral To, std::floating_point From>
 constexpr To saturate_cast(From value) {
     using limits = std::numeric_limits<To>;
-    constexpr From past_max = From(limits::max() / 2 + 1) * 2;
+    constexpr From past_max = From((limits::max() >> 1) + 1) * 2;
     if (value > From(limits::min()) && value < past_max) [[likely]]
         return static_cast<To>(value);
     if (value > 0) return limits::max();
