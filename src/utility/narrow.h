@@ -31,18 +31,25 @@ struct narrow_values {
         }
         return bits < 1U << 14;
     }
+
+    // Not inlined: g++ would merge this loop with the caller's and then vectorise neither.
+    [[gnu::noinline]] void add_weighted(int16_t weight, std::array<int32_t, Lanes>& sums) const {
+        for (size_t i = 0; i < Lanes; ++i) sums[i] += weight * values[i];
+    }
 };
 
 template <size_t Lanes>
 struct narrow_statistics {
     narrow_values<Lanes> hist;
     narrow_values<Lanes> curve;
-    int32_t total;
-    bool fits;  // the values fit, and the sums of a distance stay within 32 bits
+    int32_t hist_sum;
+    int32_t total;  // as the block claims it
+    bool fits;      // the values fit, and so do the sums of a distance
 
     void assign(const block_statistics& wide) {
+        hist_sum = sum_array_int(wide.hist);
         total = wide.total;
-        fits = hist.assign(wide.hist) && curve.assign(wide.curve) && sum_array_int(wide.hist) < 1 << 16;
+        fits = hist.assign(wide.hist) && curve.assign(wide.curve) && hist_sum <= UINT16_MAX;
     }
 };
 
@@ -50,13 +57,14 @@ struct narrow_statistics {
 template <size_t Lanes>
 block_distance cal_blk_hist_distance(const narrow_statistics<Lanes>& a, const narrow_statistics<Lanes>& b,
                                      bool hist_diff_en, bool curve_diff_en) {
-    const auto apart = [](int16_t x, int16_t y) { return int16_t(std::max(x, y) - std::min(x, y)); };
-    int32_t differing = 0;
+    uint16_t shared = 0;
     int32_t gap = 0;
     for (size_t i = 0; i < Lanes; ++i) {
-        differing += apart(a.hist.values[i], b.hist.values[i]);
-        gap += int16_t(a.hist.values[i] + b.hist.values[i]) * apart(a.curve.values[i], b.curve.values[i]);
+        const auto rise = int16_t(b.curve.values[i] - a.curve.values[i]);
+        shared += std::min(a.hist.values[i], b.hist.values[i]);
+        gap += int16_t(a.hist.values[i] + b.hist.values[i]) * std::max(rise, int16_t(-rise));
     }
+    const int32_t differing = a.hist_sum + b.hist_sum - 2 * shared;
     return distance_from_sums(differing, gap, int64_t{a.total} + b.total, hist_diff_en, curve_diff_en);
 }
 
