@@ -7,7 +7,6 @@ namespace quelmar {
 namespace {
 
 constexpr const char* curve_step = "gen_cae_tone_curve";
-constexpr const char* anchor_step = "anchor_process";
 constexpr int32_t min_dark_x = 1;
 
 int32_t cal_central_gct(const alg2_stage_in& in) {

@@ -36,13 +36,8 @@ int32_t choose_by_histogram(const log_context& log, alg2_ltms_ct_state& state, c
     state.ct_ev = steps.at_exposure;
 
     const threshold_request request = {steps.wanted, cal_low_bound(log, in), state.pred_HLC, in.pipe.scene_hdr_ratio};
-    state.ltms_ct = bound_threshold(log, stage_name, request, in.param, in.ae);
-    if (in.param.hlc_chk_en != 0) {
-        const hlc_check check =
-            check_highlight_limit(log, stage_name, state.ltms_ct, in.param, in.ae, in.ltms.glb_clipping_thd);
-        state.ltms_ct = check.threshold;
-        state.hlc_gma = hlc_gma = check.hlc_gma;
-    }
+    state.ltms_ct = bound_threshold(log, stage_name, request, in.param, in.ae, in.ltms.glb_clipping_thd, state.hlc_gma);
+    if (in.param.hlc_chk_en != 0) hlc_gma = state.hlc_gma;
     if (in.param.gct_hb_en != 0) state.ltms_ct = cap_by_hdr_ratio(log, state.ltms_ct, in);
     return steps.wanted;
 }

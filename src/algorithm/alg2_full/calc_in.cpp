@@ -4,10 +4,6 @@
 namespace quelmar {
 namespace {
 
-int32_t permille_of(int32_t position, int32_t size) {
-    return div_or_zero(position * 1000, size);
-}
-
 void copy_inputs(const alg2_input_set& in, alg2_full_inputs& copy) {
     copy.param = in.param;
     copy.pipe = in.pipe;
@@ -15,10 +11,7 @@ void copy_inputs(const alg2_input_set& in, alg2_full_inputs& copy) {
     copy.isp = in.isp;
     copy.ltms = in.ltms;
     copy.bin_interval = static_cast<float>(in.ltms.bin_interval);
-    copy.win_x0 = permille_of(in.isp.crop_x, in.isp.tg_width);
-    copy.win_x1 = permille_of(in.isp.crop_x + in.isp.crop_w, in.isp.tg_width);
-    copy.win_y0 = permille_of(in.isp.crop_y, in.isp.tg_height);
-    copy.win_y1 = permille_of(in.isp.crop_y + in.isp.crop_h, in.isp.tg_height);
+    copy.window = window_of_crop(in.isp);
 }
 
 void start_tone(const alg2_input_set& in, alg2_full_tone& tone) {

@@ -23,7 +23,7 @@ void init_inputs(alg2_full_inputs& in) {
 
     in.isp.hlc_val = level_max;
     in.isp.isz_info.first_isz_req = -1;
-    in.win_x1 = in.win_y1 = 1000;
+    in.window.x1 = in.window.y1 = 1000;
 
     in.ltms.blk_x_num = default_grid.cols;
     in.ltms.blk_y_num = default_grid.rows;

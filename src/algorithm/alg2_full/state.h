@@ -8,6 +8,7 @@
 #include "algorithm/alg2_full/spatial_filter.h"
 #include "algorithm/common/block_histories.h"
 #include "algorithm/common/held_curves.h"
+#include "algorithm/common/ltms_threshold.h"
 #include "records/alg2_inputs.h"
 #include "records/alg2_outputs.h"
 
@@ -22,7 +23,10 @@ struct alg2_full_inputs {
     alg2_in_isp isp;
     alg2_in_ltms ltms;
     float bin_interval;
-    int32_t win_x0, win_y0, win_x1, win_y1;  // the crop, permille of the sensor size
+    statistics_window window;
+
+    // The linear level of a position in the global histogram, given in hundredths of a bin.
+    int32_t level_of_bin(int32_t bin_x100) const { return to_int(bin_interval * float(bin_x100) / 100); }
 };
 
 // What the tone stages build. All but the last two start from the inputs again in every frame.

@@ -8,7 +8,6 @@
 namespace quelmar {
 namespace {
 
-constexpr const char* anchor_step = "anchor_process";
 constexpr int32_t fallback_tone = 500;  // stands in for a tone of 0
 
 // value / gain, or a gain as a quotient of two levels; in 32 bits.
@@ -108,12 +107,19 @@ int32_t pick_ref_anchor(const tone_anchors& anchors, int32_t ref_point_mode, int
     return ref_point_mode == ref_by_mid_y ? anchors.y[QUELMAR_MID] : previous;
 }
 
-cae_knots to_gamma_knots(const log_context& log, const tone_anchors& anchors, int32_t central_gct) {
-    cae_knots knots = {.x = {0, 0, 0, 0, level_max, level_max}, .y = {0, 0, 0, 0, level_max, level_max}, .count = 5};
-    for (size_t i = 0; i < anchors.x.size(); ++i) {
-        knots.x[i + 1] = gamma_level(ratio_f(anchors.x[i], central_gct));
-        knots.y[i + 1] = gamma_level(ratio_f(anchors.y[i], level_max));
+tone_anchors to_gamma_anchors(const tone_anchors& linear, int32_t central_gct) {
+    tone_anchors gamma;
+    for (size_t i = 0; i < gamma.x.size(); ++i) {
+        gamma.x[i] = gamma_level(ratio_f(linear.x[i], central_gct));
+        gamma.y[i] = gamma_level(ratio_f(linear.y[i], level_max));
     }
+    return gamma;
+}
+
+cae_knots to_gamma_knots(const log_context& log, const tone_anchors& anchors, int32_t central_gct) {
+    const auto [x, y] = to_gamma_anchors(anchors, central_gct);
+    const cae_knots knots = {
+        {0, x[0], x[1], x[2], level_max, level_max}, {0, y[0], y[1], y[2], level_max, level_max}, 5};
     LOG_WARNING(log, anchor_step, "after cae anchor_x :%s\n", joined({knots.x.data(), knots.count}, "%d", "/").c_str());
     LOG_WARNING(log, anchor_step, "after cae anchor_y :%s\n", joined({knots.y.data(), knots.count}, "%d", "/").c_str());
     LOG_WARNING(log, anchor_step, "after cae anchor_x_lnr :%s\n", joined(anchors.x, "%d", "/").c_str());

@@ -34,12 +34,17 @@ int32_t anchor_mode_central_gct(const alg2_in_param& param, int32_t isp_gain, in
 // Where the statistics clip on that axis; at most 4095.
 int32_t clip_position(int32_t glb_clipping_thd, int32_t central_gct);
 
+// The name that the anchors' log lines carry.
+constexpr const char* anchor_step = "anchor_process";
+
 // Slides the linear dark and mid anchors to a standard mid level. Each keeps its gain.
 tone_anchors anchor_process(const log_context& log, const char* name, const tone_anchors& anchors,
                             const alg2_in_param& param, int32_t mode, int32_t min_dark_x);
 
 // `previous` if the mode names no anchor.
 int32_t pick_ref_anchor(const tone_anchors& anchors, int32_t ref_point_mode, int32_t previous);
+
+tone_anchors to_gamma_anchors(const tone_anchors& linear, int32_t central_gct);
 
 // In the gamma domain: black, the three anchors, perhaps the clip position, and white.
 struct cae_knots {

@@ -19,6 +19,11 @@ int64_t sensor_range(const alg2_in_ae& ae, int32_t gain = q10_one) {
     return int64_t{ae.app_hdr_ratio} * level_max * gain / (1000 * q10_one);
 }
 
+int64_t highlight_limit(const alg2_in_ae& ae, int32_t hlc_chk_gain) {
+    const int64_t white = int64_t{ae.isp_gain} * level_max / q10_one;
+    return white * hlc_chk_gain / q10_one * ae.app_hdr_ratio / 1000;
+}
+
 // value x 2^shift / divisor, all unsigned.
 int32_t divide_fixed_point(int32_t value, int shift, int32_t divisor) {
     return saturate_cast<int32_t>(div_or_zero(uint64_t{uint32_t(value)} << shift, uint32_t(divisor)));
@@ -56,7 +61,7 @@ int32_t threshold_low_bound(const log_context& log, const char* name, const alg2
 }
 
 int32_t bound_threshold(const log_context& log, const char* name, const threshold_request& request,
-                        const alg2_in_param& param, const alg2_in_ae& ae) {
+                        const alg2_in_param& param, const alg2_in_ae& ae, int32_t glb_clipping_thd, int32_t& hlc_gma) {
     int32_t high_bound = clip_th_max;
     if (param.hlc_protect_en == 1) {
         high_bound = request.pred_HLC;
@@ -69,18 +74,15 @@ int32_t bound_threshold(const log_context& log, const char* name, const threshol
     }
     LOG_WARNING(log, name, " rev_dgn_en:%d, clipping thd:%d, app_hdr_ratio:%d scene_hdr_ratio:%d, isp_gain:%d\n",
                 param.rev_dgn_en, threshold, ae.app_hdr_ratio, request.scene_hdr_ratio, ae.isp_gain);
-    return std::min(std::max(threshold, request.low_bound), high_bound);
-}
+    threshold = std::min(std::max(threshold, request.low_bound), high_bound);
+    if (param.hlc_chk_en == 0) return threshold;
 
-hlc_check check_highlight_limit(const log_context& log, const char* name, int32_t threshold, const alg2_in_param& param,
-                                const alg2_in_ae& ae, int32_t glb_clipping_thd) {
-    const int64_t white = int64_t{ae.isp_gain} * level_max / q10_one;
-    const int64_t limit = white * param.hlc_chk_gain / q10_one * ae.app_hdr_ratio / 1000;
+    const int64_t limit = highlight_limit(ae, param.hlc_chk_gain);
     const int64_t without_hdr = div_or_zero(limit * 1000, ae.app_hdr_ratio);
-    const hlc_check check = {.threshold = std::min(threshold, saturate_cast<int32_t>(limit)),
-                             .hlc_gma = gamma_encode_by_lut(saturate_cast<int32_t>(without_hdr), glb_clipping_thd)};
-    LOG_WARNING(log, name, " hlc check %d %d\n", check.threshold, check.hlc_gma);
-    return check;
+    threshold = std::min(threshold, saturate_cast<int32_t>(limit));
+    hlc_gma = gamma_encode_by_lut(saturate_cast<int32_t>(without_hdr), glb_clipping_thd);
+    LOG_WARNING(log, name, " hlc check %d %d\n", threshold, hlc_gma);
+    return threshold;
 }
 
 uint32_t cal_bin_interval(const alg2_in_param& param, const alg2_in_ae& ae) {

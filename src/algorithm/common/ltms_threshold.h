@@ -31,17 +31,10 @@ struct threshold_request {
     int32_t scene_hdr_ratio;  // for the log
 };
 
-// The wanted threshold, or with `ct_by_isp_en` a fixed one, within its bounds.
+// The wanted threshold, or with `ct_by_isp_en` a fixed one, within its bounds. With `hlc_chk_en` it also stays under
+// the highlight limit, which goes to `hlc_gma` as a gamma level under `glb_clipping_thd`.
 int32_t bound_threshold(const log_context& log, const char* name, const threshold_request& request,
-                        const alg2_in_param& param, const alg2_in_ae& ae);
-
-struct hlc_check {
-    int32_t threshold;  // no higher than the highlight limit
-    int32_t hlc_gma;    // that limit under glb_clipping_thd
-};
-
-hlc_check check_highlight_limit(const log_context& log, const char* name, int32_t threshold, const alg2_in_param& param,
-                                const alg2_in_ae& ae, int32_t glb_clipping_thd);
+                        const alg2_in_param& param, const alg2_in_ae& ae, int32_t glb_clipping_thd, int32_t& hlc_gma);
 
 // Into the range that the hardware can hold.
 constexpr int32_t limit_threshold(int64_t threshold) {

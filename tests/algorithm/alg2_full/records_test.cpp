@@ -70,7 +70,7 @@ TEST_F(FullRecords, InitReportsAMissingState) {
 TEST_F(FullRecords, CropBecomesPermille) {
     const auto window = [&] {
         quelmar_alg2_set_calc_in({}, *data, *in);
-        return words<4>{data->in.win_x0, data->in.win_x1, data->in.win_y0, data->in.win_y1};
+        return words<4>{data->in.window.x0, data->in.window.x1, data->in.window.y0, data->in.window.y1};
     };
     in->isp.tg_width = 4000;
     in->isp.crop_x = in->isp.crop_y = 1000;
