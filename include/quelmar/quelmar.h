@@ -2,6 +2,7 @@
 #ifndef QUELMAR_QUELMAR_H
 #define QUELMAR_QUELMAR_H
 
+#include "firmware.h"
 #include "if2.h"
 #include "if3.h"
 #include "sync.h"

@@ -65,6 +65,7 @@ void quelmar_if3_alg2_controller_calc(const log_context& log, if3_alg2_controlle
                                       const if3_calc_in_table& in, const if3_calc_out_table& out) {
     case_info& frame = controller.frame;
     decide_frame_case(log, in, {controller.last_result_marker, controller.results.ltm.blk_x_num != 0}, frame);
+    if (controller.is_only_frame) frame.flash_req_pending = 0;
     if (frame.case_tag == case_normal) controller.last_result_marker = 1;
     if (frame.case_tag >= case_sync_master) {
         if (in.ae_pipe->pipe_info == nullptr) return;

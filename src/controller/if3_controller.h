@@ -24,6 +24,7 @@ struct if3_alg2_controller {
     alg2_output_set results;
     if3_postproc_state postproc;
     sync_master_words master;
+    bool is_only_frame;  // the camera is closed after this frame, so there is no waiting for a flash to pass
 };
 
 void quelmar_if3_alg2_controller_init(const log_context& log, if3_alg2_controller& controller,

@@ -74,7 +74,7 @@ void quelmar_if3_post_ltms_calc(const log_context& log, const alg2_out_ltms& res
 void quelmar_if3_post_ltms_default(quelmar_out_ltms& item) {
     alg2_out_ltms plain{};
     plain.hw_ct = level_max;
-    plain.bin_interval = 257;
+    plain.bin_interval = plain_bin_interval;
     plain.win_x1 = plain.win_y1 = 1000;
     plain.ltms_blkhist_mb = blkhist_max / 2;
     plain.hdr_ratio = 1000;

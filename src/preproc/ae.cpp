@@ -28,14 +28,6 @@ struct exposure_tables {
     int32_t hdr_ratio() const { return load<int32_t>(calc, offsetof(quelmar_calc_table, hdr_ratio)); }
 };
 
-// A host's shorter row leaves the rest of `row` as it is.
-template <typename Row>
-void read_row(const void* table, int32_t index, int32_t host_row_size, Row& row) {
-    static_assert(offsetof(quelmar_exp_table, rows) == offsetof(quelmar_calc_table, rows));
-    const size_t row_size = host_row_size > 0 ? size_t(host_row_size) : sizeof row;
-    copy_at_most(row, bytes_at(table, offsetof(quelmar_exp_table, rows) + index * row_size), row_size);
-}
-
 int32_t choose_row(const exposure_tables& tables, int32_t exp_row_size, int32_t chip_id) {
     if (!is_generic_chip(chip_id)) {
         quelmar_exp_row row{};

@@ -4,8 +4,18 @@
 #include "diagnostics/log.h"
 #include "records/alg2_inputs.h"
 #include "records/case_info.h"
+#include "utility/host_memory.h"
 
 namespace quelmar {
+
+// One row of an exposure or calc table. A row size below 1 is the default; a shorter row
+// leaves the rest of `row` as it is.
+template <typename Row>
+void read_row(const void* table, int32_t index, int32_t host_row_size, Row& row) {
+    static_assert(offsetof(quelmar_exp_table, rows) == offsetof(quelmar_calc_table, rows));
+    const size_t row_size = host_row_size > 0 ? size_t(host_row_size) : sizeof row;
+    copy_at_most(row, bytes_at(table, offsetof(quelmar_exp_table, rows) + index * row_size), row_size);
+}
 
 // The rows last chosen from the host's tables. The statistics ones serve until there are new statistics.
 struct ae_item_state {

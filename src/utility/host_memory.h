@@ -18,6 +18,12 @@ T load(const void* base, size_t offset = 0) {
     return value;
 }
 
+// Writes a value to memory of unknown alignment.
+template <typename T>
+void store(void* destination, const T& value) {
+    std::memcpy(destination, &value, sizeof value);
+}
+
 // Copies as much as both sides have; the rest of `record` stays as it is.
 template <typename T>
 void copy_at_most(T& record, const void* source, size_t source_size) {
