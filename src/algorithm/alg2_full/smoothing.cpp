@@ -80,8 +80,8 @@ axis_domain update_held_curves(const log_context& log, alg2_full_data& data, con
 }
 
 void remember_frame(alg2_full_data& data, const case_info& frame) {
-    data.version.ltm_precheck = 3018;
-    data.version.ltm_so = 6;
+    data.version.ltm_precheck = alg2_ltm_precheck;
+    data.version.ltm_so = alg2_ltm_so;
     data.history.pred_gct_prev = data.smoothing.pred_gct;
     if (frame.hqc_en == 0) data.history.pre_pline_idx_f = data.in.ae.pline_index_f;
 }
