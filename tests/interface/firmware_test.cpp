@@ -127,7 +127,8 @@ TEST(FirmwareParts, GiveTheCurvesOfTheNewerInterface) {
 }
 
 TEST(FirmwareLtmPart, ComputesTheFrameWhateverTheBlobAsksFor) {
-    const test::tuning_guard tuning;
+    test::tuning_guard tuning;
+    tuning.set(1435, 1);  // online sync is allowed
     const caller plain;
     plain.run_both();
 
