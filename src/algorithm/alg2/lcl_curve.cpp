@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "algorithm/alg2/lcl_remap.h"
+#include "algorithm/common/tone_gain.h"
 #include "utility/arrays.h"
 #include "utility/gamma.h"
 
@@ -43,7 +44,7 @@ int32_t linear_level(int32_t level, int32_t clipping_thd) {
 }
 
 int32_t cal_se_max(const alg2_stage_in& in) {
-    return gamma_level_f(ratio_f(level_max * q10_one, in.ltm_gain.ltm_gain_lnr) / float(in.ltms.glb_clipping_thd));
+    return white_point_of_gain(in.ltm_gain.ltm_gain_lnr, in.ltms.glb_clipping_thd);
 }
 
 void fill_with_global_curve(alg2_lcl_curve_state& state, const alg2_stage_in& in) {
