@@ -1,13 +1,13 @@
 #include "algorithm/alg2/spatial_filter.h"
 
-#include <new>
+#include <cstdlib>
 
 namespace quelmar {
 namespace {
 
 // False when there is no memory for the maps; the next frame tries again.
 bool cal_distance_map(const log_context& log, alg2_spf_state& state, const filter_job& job) {
-    if (state.dist_map == nullptr) state.dist_map = new (std::nothrow) distance_maps;
+    if (state.dist_map == nullptr) state.dist_map = allocate_distance_maps();
     if (state.dist_map == nullptr) {
         LOG_WARNING(log, __func__, "malloc fail\n");
         return false;
@@ -47,7 +47,7 @@ void quelmar_calc_spatial_smooth(const log_context& log, alg2_spf_state& state, 
 }
 
 void free_distance_maps(alg2_spf_state& state) {
-    delete state.dist_map;
+    std::free(state.dist_map);
     state.dist_map = nullptr;
 }
 

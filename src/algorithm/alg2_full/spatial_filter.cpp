@@ -1,7 +1,5 @@
 #include "algorithm/alg2_full/spatial_filter.h"
 
-#include <new>
-
 #include "algorithm/alg2_full/state.h"
 
 namespace quelmar {
@@ -13,7 +11,7 @@ void get_spf_kernel_size(const log_context& log, alg2_full_data& data, const cas
     full_spatial_filter& filter = data.spatial;
 
     const int32_t kernel_size = choose_kernel_size(log, param.nvram_size, ltms.grid());
-    if (!filter.dist_map) filter.dist_map.reset(new (std::nothrow) distance_maps);
+    if (!filter.dist_map) filter.dist_map.reset(allocate_distance_maps());
     if (!filter.dist_map) return;
 
     copy_block_curves(ltms, data.tone.lcl_blk_curves, filter.lcl_blk_curves_src);

@@ -1,6 +1,7 @@
 // Smooths the block curves across the grid and reduces them to 33 nodes.
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 
 #include "algorithm/common/neighbour_filter.h"
@@ -17,8 +18,12 @@ struct full_filter_debug {
     packed_blocks smoothed;
 };
 
+struct distance_maps_deleter {
+    void operator()(distance_maps* maps) const { std::free(maps); }
+};
+
 struct full_spatial_filter {
-    std::unique_ptr<distance_maps> dist_map;  // null until a frame has been able to allocate it
+    std::unique_ptr<distance_maps, distance_maps_deleter> dist_map;  // null until a frame has been able to allocate it
     filter_tables tables;
     packed_blocks lcl_blk_curves_src;  // before smoothing
     int32_t ref_tpf_bypass;            // non-zero: the blocks' reference points jump, until a frame is smoothed

@@ -211,6 +211,10 @@ int values_in_use(const alg2_in_ltms& ltms) {
 
 }  // namespace
 
+distance_maps* allocate_distance_maps() {
+    return static_cast<distance_maps*>(std::malloc(sizeof(distance_maps)));
+}
+
 int32_t choose_kernel_size(const log_context& log, int32_t nvram_size, grid_size grid) {
     const int32_t shorter_side = std::min(grid.rows, grid.cols);
     const int32_t size_bound = (shorter_side - 1) | 1;

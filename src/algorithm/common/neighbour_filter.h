@@ -23,6 +23,9 @@ struct distance_maps {
 };
 static_assert(sizeof(distance_maps) == 524288);
 
+// From malloc, and not cleared. Null when memory is short.
+distance_maps* allocate_distance_maps();
+
 struct filter_tables {
     block_pair_table<uint8_t> dist_map_done;                         // 1: the pair was measured in this frame
     std::array<words<max_kernel_size>, max_kernel_size> spatial_wt;  // by row and column distance
