@@ -41,13 +41,9 @@ void quelmar_alg2_init(alg2_data& data, const alg2_input_set& in, alg2_output_se
     quelmar_alg2_data_init(data, in, out);
 }
 
-void restore_isz_curves(const log_context& log, const char* name, alg2_data& data, alg2_in_isp& isp) {
-    restore_isz_backup(log, name, data.held(), isp);
-}
-
 void quelmar_alg2_calc_meter(const log_context& log, alg2_data& data, alg2_input_set& in, alg2_output_set& out,
                              const case_info& frame) {
-    restore_isz_curves(log, __func__, data, in.isp);
+    restore_isz_backup(log, __func__, data.held(), in.isp);
     if (frame.hqc_en == 1) {
         save_kept_state(data.held());
     } else if (frame.case_tag == case_ae_cache_hit || frame.flash_req_pending != 0) {

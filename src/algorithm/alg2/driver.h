@@ -25,7 +25,4 @@ void quelmar_alg2_calc_init_setting(const log_context& log, alg2_data& data, alg
 void quelmar_alg2_calc_meter(const log_context& log, alg2_data& data, alg2_input_set& in, alg2_output_set& out,
                              const case_info& frame);
 
-// Takes up the curves kept for a zoom switch once its frame has come. The log lines carry `name`.
-void restore_isz_curves(const log_context& log, const char* name, alg2_data& data, alg2_in_isp& isp);
-
 }  // namespace quelmar

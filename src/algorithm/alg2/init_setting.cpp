@@ -111,7 +111,7 @@ void quelmar_alg2_data_calc_init_setting(const log_context& log, alg2_data& data
         }
     }
     set_out_init_setting_anchors(log, data, in, out);
-    restore_isz_curves(log, calc_name, data, in.isp);
+    restore_isz_backup(log, calc_name, data.held(), in.isp);
 }
 
 }  // namespace quelmar
