@@ -10,6 +10,7 @@
  *    must bring all eight MASTER items again.
  *  - All that the items of the slave's last quelmar_if3_calc point to: until its sync call has returned. The sync call
  *    reads the slave's AE tables and pipe record again, and its statistics unless master_stats is 1.
+ *  - The slave's tuning record is used again too: run and close no other handle of that camera id in between.
  *
  * A sync call replaces the slave's stored COMMON item, so the slave must send its own in every quelmar_if3_calc.
  */

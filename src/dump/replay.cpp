@@ -96,8 +96,10 @@ tag_set get_dump_data(if3_handle& handle, const dump_layer& layer, const unit_vi
     tag_set restored;
     unit.for_each_record([&](const dump_record& record) {
         const struct_header& header = record.header;
-        LOG_WARNING(handle.log, layer.reader, "p_struct_header %p data_size %d type_tag %d index_tag %d\n",
-                    static_cast<const void*>(record.address), header.data_size, header.type_tag, header.index_tag);
+        if (&layer != &dump_layers[controller_layer]) {
+            LOG_WARNING(handle.log, layer.reader, "p_struct_header %p data_size %d type_tag %d index_tag %d\n",
+                        static_cast<const void*>(record.address), header.data_size, header.type_tag, header.index_tag);
+        }
         const record_spec* spec = layer.find(header.type_tag);
         if (spec == nullptr) {
             LOG_WARNING(handle.log, layer.reader, "type_tag unrecognized by %s\n", layer.role);

@@ -92,7 +92,7 @@ void publish_gain(if3_handle& handle, bool has_gain_item) {
 void run_frame(if3_handle& handle, const item_list* out) {
     const log_context& log = handle.log;
     for_each_item(out, [&](const item& entry, uint32_t /*index*/) { trace_item_header(log, calc_name, entry); });
-    const int pzq_slot = log.debug.pzq_slot;
+    const int pzq_slot = log.debug.pzq_thdnum != 0 ? log.debug.pzq_slot : 0;
     const frame_dumps dumps = begin_frame_dumps(handle);
 
     quelmar_if3_alg2_controller_calc(log, handle.controller, table_of(handle.in), table_of(handle.out));

@@ -126,8 +126,10 @@ void take_calc_items(if3_handle& handle, const item_list* list) {
 void take_meta_items(if3_handle& handle, const item_list* list) {
     if (list == nullptr) LOG_ITEM(handle.log, calc_name, "para out null\n");
     for_each_item(list, [&](const item& entry, uint32_t /*index*/) {
+        const item_kind* kind = kind_of(meta_items, entry.type);
+        if (kind == nullptr) return;
         trace_item_header(handle.log, calc_name, entry);
-        if (const item_kind* kind = kind_of(meta_items, entry.type)) take(handle, calc_name, entry, *kind);
+        take(handle, calc_name, entry, *kind);
     });
 }
 
