@@ -179,6 +179,11 @@ void spoil_tuning(input& in) {
     standin::set_tuning(tuning);
 }
 
+void set_tuning_word(size_t word, int32_t value) {
+    tuning.at(word) = value;
+    standin::set_tuning(tuning);
+}
+
 void spoil_properties(input& in) {
     for (int changes = in.ConsumeIntegralInRange(0, 7); changes > 0; --changes) {
         property& p = properties[in.ConsumeIntegralInRange<size_t>(0, properties.size() - 1)];

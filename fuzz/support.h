@@ -31,6 +31,7 @@ void reset_environment();
 
 // Changes the stand-in's tuning record, on top of the changes since the reset.
 void spoil_tuning(input& in);
+void set_tuning_word(size_t word, int32_t value);
 
 // Changes the debug properties. Dump rings stay small, and dump files go nowhere.
 void spoil_properties(input& in);
