@@ -60,8 +60,7 @@ void fill_with_global_curve(alg2_lcl_curve_state& state, const alg2_stage_in& in
 
 void get_real_gct_info(const log_context& log, alg2_lcl_curve_state& state, const alg2_stage_in& in) {
     const int32_t multiplier = in.param.real_ct_dr_multiplier;
-    const int32_t headroom = level_max - gamma_encode_by_lut(in.ltms_ct.ltm_gctr, in.ltms.glb_clipping_thd);
-    state.real_gct_target = std::max(0, level_max - headroom * multiplier / q10_one);
+    state.real_gct_target = cal_limit_end_level(in.ltms_ct.ltm_gctr, in.ltms.glb_clipping_thd, multiplier);
     LOG_WARNING(log, __func__,
                 "real_gct_target:%d, real_ct_dr_multiplier:%d, rgct:%d, ltm_global_clipping_thd_real:%d\n",
                 state.real_gct_target, multiplier, in.ltms.glb_clipping_thd, in.ltms_ct.ltm_gctr);

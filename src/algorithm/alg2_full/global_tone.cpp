@@ -4,6 +4,7 @@
 #include "algorithm/alg2_full/state.h"
 #include "algorithm/common/cae_anchors.h"
 #include "algorithm/common/global_curve.h"
+#include "algorithm/common/limit_curves.h"
 #include "algorithm/common/tone_gain.h"
 #include "utility/histogram.h"
 
@@ -16,8 +17,8 @@ constexpr const char* remap_step = "remap_central_pipe_info";
 void read_thresholds(alg2_full_data& data) {
     const alg2_in_param& param = data.in.param;
     const int32_t clipping_thd = data.in.ltms.glb_clipping_thd;
-    const int32_t below_white = level_max - gamma_encode_by_lut(data.ltms_info.ltm_clipping_thd, clipping_thd);
-    data.global.ltm_ct_gma = std::max(level_max - apply_gain(below_white, param.real_ct_dr_multiplier), 0);
+    data.global.ltm_ct_gma =
+        cal_limit_end_level(data.ltms_info.ltm_clipping_thd, clipping_thd, param.real_ct_dr_multiplier);
     data.global.gct_lut_gain = lookup({param.gct_gain_lut_x, param.gct_gain_lut_y}, clipping_thd);
 }
 
@@ -146,7 +147,7 @@ int32_t cal_cae_tnc_midtone_gain(const log_context& log, const alg2_full_data& d
 }  // namespace
 
 void quelmar_alg2_get_vhdr_global_tone_info(const log_context& log, alg2_full_data& state, const case_info& frame) {
-    if (frame.custom_glb_en != 0 && frame.is_glb_only != 0) return;
+    if (is_custom_curve_only(frame)) return;
 
     read_thresholds(state);
     if (state.in.param.single_hdr_plus_en != 0) run_single_frame_hdr(log, state);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "algorithm/common/tone_gain.h"
+#include "utility/gamma.h"
+
 namespace quelmar {
 namespace {
 
@@ -40,6 +43,11 @@ void fill_bernstein_tables(bernstein_tables& tables, int points) {
         tables.w2[i] = float(3 * s * t * t);
         tables.w3[i] = float(t * t * t);
     }
+}
+
+int32_t cal_limit_end_level(int32_t scene_thd, int32_t clipping_thd, int32_t multiplier) {
+    const int32_t below_white = level_max - gamma_encode_by_lut(scene_thd, clipping_thd);
+    return std::max(level_max - apply_gain(below_white, multiplier), 0);
 }
 
 void draw_bezier(const bernstein_tables& weights, const bezier_control& control, limit_curve curve) {

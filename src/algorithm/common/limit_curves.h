@@ -17,6 +17,10 @@ struct bernstein_tables {
 
 void fill_bernstein_tables(bernstein_tables& tables, int points);
 
+// The level at which the limit curves end: where the scene's threshold lies under that of the statistics, with its
+// distance from white scaled by the Q10 `multiplier`.
+int32_t cal_limit_end_level(int32_t scene_thd, int32_t clipping_thd, int32_t multiplier);
+
 struct bezier_control {
     point p0, p1, p2, p3;
 };
