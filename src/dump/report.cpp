@@ -224,8 +224,7 @@ void write_smoothed_curves(const report_writer& out, const if3_alg2_controller& 
     const alg2_tpf_output_area& held = frame.alg2.tpf_out;
     out.blocks("\n(result curve y)\n", held.tpf_cur_curves);
     out.axis("(result curve x)\n", nodes_of(held.tpf_uniform_axis));
-    out.text("\n");
-    check_result_curve(out.file, frame);
+    check_result_curve(out.file, frame);  // on the line of the axis
 
     out.blocks("(target curve y)\n", held.tpf_ref_curves);
     out.axis("(target curve x)\n", without_spare_word(held.tpf_axis_pred));

@@ -36,11 +36,11 @@ std::string report_of(const if3_handle& handle) {
     return text;
 }
 
-// The rest of the line that starts with `label`.
+// The rest of the line after `label`.
 std::string line_after(const std::string& report, const std::string& label) {
-    const size_t start = report.find("\n" + label);
+    const size_t start = report.find(label);
     if (start == std::string::npos) return "missing";
-    const size_t rest = start + 1 + label.size();
+    const size_t rest = start + label.size();
     return report.substr(rest, report.find('\n', rest) - rest);
 }
 
@@ -110,7 +110,7 @@ TEST_F(HandmadeReport, HasDefaultSizesAndEverySectionInOrderWithoutAFrame) {
          {"(lcl_glb_ref_cdf_gma check 1) 0 0 1 PASS\n", "(lcl_glb_ref_glb_cdf check 2)", "(spf_cdf check 3)",
           "AAO Uniform Local Hist\n", "(LTMS global luma hist)\n", "[tuning parameters]\n(LV_1000) 0\n",
           "[simulation result]\n", "(precheck_ltm_gain)", "(ltm_fdy)\n", "[tuning parameters]\nLTM_MODE_LINEAR,    /*",
-          "(result curve check 4)", "(clip result curve y)\n", "(pline evgain)\n"}) {
+          "0\t(result curve check 4)", "(clip result curve y)\n", "(pline evgain)\n"}) {
         position = text.find(section, position);
         ASSERT_NE(position, std::string::npos) << section;
     }
