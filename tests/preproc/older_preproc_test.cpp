@@ -149,6 +149,10 @@ TEST_F(OlderPreproc, StatisticsAreUnpackedAndSummed) {
     run();
     EXPECT_EQ(ltms.ltmso_ct, 32768);
     EXPECT_EQ(ltms.glb_clipping_thd, 8 * 4095);
+
+    calc.ae.app.rows[0].exposure_ns <<= 17;  // 32768 x 2^16 does not wrap
+    run();
+    EXPECT_EQ(ltms.glb_clipping_thd, INT32_MAX);
 }
 
 TEST_F(OlderPreproc, ShortOrMissingBuffersLeaveTheLastStatistics) {

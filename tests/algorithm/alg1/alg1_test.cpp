@@ -168,6 +168,8 @@ TEST_F(Alg1, NextThresholdFollowsTheBrightestPixels) {
     EXPECT_EQ(next_threshold(), 32768);
     in.param.pred_gct_en = 1;
     EXPECT_EQ(next_threshold(), 65536);
+    in.param.pred_gct_gain = 1 << 25;  // 2^31 does not wrap to the darkest threshold
+    EXPECT_EQ(next_threshold(), 1 << 24);
     in.param.pred_gct_gain = 256;
     EXPECT_EQ(next_threshold(), 16384);
 
