@@ -70,7 +70,8 @@ void rebuild_pipe_table(const log_context& log, alg2_data& data, const alg2_inpu
     LOG_IF(source.wglb == weigh_by_block_mean && weight_sum == 0, log, calc_name, "tpf weight_sum 0!");
 
     gen_ltm_pipe_24pts_table(state.tpf_joint_curve, source.axes.uniform, axis_domain::gamma,
-                             data.tpf_out.tpf_cur_clip_th, in.ae.app_hdr_ratio, pipe_table_of(state));
+                             data.tpf_out.tpf_cur_clip_th, in.ae.app_hdr_ratio, precision::float32,
+                             pipe_table_of(state));
     state.tpf_pipe_valid = 1;
     std::ranges::copy(state.tpf_pipe_level, result.lxa.begin());
 }
@@ -86,7 +87,7 @@ void follow_master(const log_context& log, alg2_data& data, alg2_input_set& in, 
     // The curves must be in the view of the statistics while the two meet.
     if (frame.case_tag == case_slave_own_stats) remap_to_own_view(log, data, in, ltm);
     if (in.pipe.mlct_gain > large_sync_gain) rescale_highlights(data, own_to_held, size, out);
-    expand_to_full_axis(data.held(), axes, size, ltm);
+    expand_to_full_axis(data.held(), axes, size, precision::float64, ltm);
     set_sync_axes(axes, own_to_held, ltm.clip_th, histogram_bins(in.ltms.curve_bin_num));
     data.tpf_out.tpf_cur_clip_th = ltm.clip_th;
     rebuild_pipe_table(log, data, in, out.tpf);
@@ -107,7 +108,7 @@ void quelmar_alg2_data_calc_init_setting(const log_context& log, alg2_data& data
         if (in.ae_fov.rt_fov_align_ptr != nullptr) {
             follow_master(log, data, in, out, frame);
         } else {
-            rescale_lxa(out.ltm_pipe, data.stored_hdr_ratio, in.ae.app_hdr_ratio);
+            rescale_lxa(out.ltm_pipe, data.stored_hdr_ratio, in.ae.app_hdr_ratio, precision::float64);
         }
     }
     set_out_init_setting_anchors(log, data, in, out);

@@ -35,7 +35,8 @@ void set_default_outputs(const alg2_data& data, const alg2_input_set& in, alg2_o
     out.ltm.lcl_blk_vals = data.lcl_curve.blk_gma_bnd;
 
     const auto& [tone, thd, nor_tone, nor_thd] = data.cae_curve.cae_default_anchors;
-    set_default_pipe_record(out.ltm_pipe, {tone, thd, nor_tone, nor_thd, in.pipe.am}, in.ae.app_hdr_ratio);
+    set_default_pipe_record(out.ltm_pipe, {tone, thd, nor_tone, nor_thd, in.pipe.am}, in.ae.app_hdr_ratio,
+                            precision::float64);
 }
 
 void set_out_ltms(const alg2_input_set& in, alg2_output_set& out) {
@@ -78,7 +79,7 @@ void quelmar_alg2_set_out_ltm_pipe(const log_context& log, const alg2_data& data
     if (in.pipe.ctrl_enable == QUELMAR_CAE_CURVE) anchors.thd = anchors.nor_thd = in.pipe.cae_anchor_y;
     const anchor_domain domain = frame_anchor_domain(in.param, in.ae, in.pipe, out.cae_curve.central_gct);
     trace_anchor_domain(log, __func__, domain, hdr_ratio);
-    set_pipe_anchors(pipe, anchors, domain, hdr_ratio);
+    set_pipe_anchors(pipe, anchors, domain, hdr_ratio, precision::float64);
     pipe.gct = hdr_gamma_level(in.ltms.glb_clipping_thd, hdr_ratio, domain.mx);
 
     pipe.gen_curve_mode = in.param.gen_curve_mode;
@@ -94,7 +95,8 @@ void set_out_init_setting_anchors(const log_context& log, const alg2_data& data,
                                   alg2_output_set& out) {
     const anchor_domain domain = frame_anchor_domain(in.param, in.ae, in.pipe, data.cae_curve.central_gct);
     trace_anchor_domain(log, "quelmar_alg2_data_calc_init_setting", domain, in.ae.app_hdr_ratio);
-    set_pipe_anchors(out.ltm_pipe, frame_anchors_of(in.pipe, in.pipe.cae_anchor_x), domain, in.ae.app_hdr_ratio);
+    set_pipe_anchors(out.ltm_pipe, frame_anchors_of(in.pipe, in.pipe.cae_anchor_x), domain, in.ae.app_hdr_ratio,
+                     precision::float64);
     out.ltm.hdr_ratio = in.ae.app_hdr_ratio;
 }
 

@@ -110,7 +110,7 @@ void get_ltm_x_axis(const log_context& log, alg2_tpf_state& state, const alg2_tp
                     int32_t hdr_ratio) {
     const pipe_table_steps steps =
         gen_ltm_pipe_24pts_table(state.tpf_joint_curve, held.tpf_uniform_axis, axis_domain::gamma, held.tpf_cur_clip_th,
-                                 hdr_ratio, pipe_table_of(state));
+                                 hdr_ratio, precision::float64, pipe_table_of(state));
     state.tpf_pipe_valid = 1;
 
     if (log.debug.log_warning == 0) return;

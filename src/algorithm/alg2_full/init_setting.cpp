@@ -13,7 +13,7 @@ void fit_held_curves(const log_context& log, alg2_full_data& data, alg2_out_ltm&
     const alg2_in_ltms& ltms = data.in.ltms;
     const smoothing_axes axes = axes_of(data.smoothing);
     const float own_to_held = apply_sync_gain(log, calc_name, data.in.pipe.mlct_gain, ltms.glb_clipping_thd, ltm);
-    expand_to_full_axis(data.curves.held(), axes, ltms.grid(), ltm);
+    expand_to_full_axis(data.curves.held(), axes, ltms.grid(), precision::float32, ltm);
     set_sync_axes(axes, own_to_held, ltm.clip_th, histogram_bins(ltms.curve_bin_num));
     data.curves.tpf_cur_clip_th = ltm.clip_th;
 
@@ -60,7 +60,7 @@ void quelmar_alg2_full_calc_init_setting(const log_context& log, alg2_full_data&
         if (in.ae_fov.rt_fov_align_ptr != nullptr) {
             follow_master(log, data, in, out, frame);
         } else {
-            rescale_lxa(out.ltm_pipe, data.pipe_table.stored_hdr_ratio, in.ae.app_hdr_ratio);
+            rescale_lxa(out.ltm_pipe, data.pipe_table.stored_hdr_ratio, in.ae.app_hdr_ratio, precision::float32);
         }
     }
     data.history.pre_pline_idx_f = in.ae.pline_index_f;

@@ -16,7 +16,7 @@ void set_default_outputs(const alg2_full_data& data, alg2_output_set& out) {
     out.ltm.clip_th = data.curves.tpf_clip_th;
     out.ltm.clip_th_copy = out.ltm.clip_hb = data.in.ltms.glb_clipping_thd;
 
-    set_default_pipe_record(out.ltm_pipe, anchors_of(data.in.pipe), data.in.ae.app_hdr_ratio);
+    set_default_pipe_record(out.ltm_pipe, anchors_of(data.in.pipe), data.in.ae.app_hdr_ratio, precision::float32);
 }
 
 void set_out_grid_info(const alg2_full_data& data, alg2_out_ltm& ltm) {
@@ -38,7 +38,7 @@ void set_out_ltm_pipe(const log_context& log, const alg2_full_data& data, const 
 
     const anchor_domain domain = frame_anchor_domain(copy.param, copy.ae, copy.pipe, data.tone.central_gct);
     trace_anchor_domain(log, name, domain, hdr_ratio);
-    set_pipe_anchors(pipe, frame_anchors_of(copy.pipe, in.pipe.cae_anchor_x), domain, hdr_ratio);
+    set_pipe_anchors(pipe, frame_anchors_of(copy.pipe, in.pipe.cae_anchor_x), domain, hdr_ratio, precision::float32);
     pipe.gct = hdr_gamma_level(copy.ltms.glb_clipping_thd, hdr_ratio, domain.mx);
     pipe.gen_curve_mode = copy.param.gen_curve_mode;
     pipe.cae_6p_en = copy.param.cae_curve_6p_en;
@@ -53,7 +53,7 @@ void set_out_init_setting_anchors(const log_context& log, const alg2_full_data& 
     if (log.debug.log_general != 0) trace_anchor_domain(log, "quelmar_alg2_full_calc_init_setting", domain, hdr_ratio);
     pipe.mx = domain.mx;
     pipe.hdr_ra = hdr_ratio;
-    set_hdr_tone_anchors(pipe, anchors_of(data.in.pipe), hdr_ratio);
+    set_hdr_tone_anchors(pipe, anchors_of(data.in.pipe), hdr_ratio, precision::float32);
     pipe.am = hdr_gamma_level(data.in.pipe.am, hdr_ratio, pipe.mx);
 }
 

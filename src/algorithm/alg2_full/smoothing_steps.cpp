@@ -153,7 +153,7 @@ void build_joint_curve(const log_context& log, const char* name, const joint_win
 void build_pipe_table(axis_domain domain, int32_t hdr_ratio, alg2_full_data& data) {
     alg2_full_pipe_table& table = data.pipe_table;
     gen_ltm_pipe_24pts_table(table.tpf_joint_curve, data.smoothing.tpf_uniform_axis, domain,
-                             data.curves.tpf_cur_clip_th, hdr_ratio,
+                             data.curves.tpf_cur_clip_th, hdr_ratio, precision::float32,
                              {table.tpf_pipe_gain, table.tpf_pipe_limit, table.tpf_pipe_level});
     table.tpf_pipe_valid = 1;
 }

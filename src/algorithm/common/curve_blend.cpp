@@ -46,8 +46,9 @@ void stretch_to_white(const blk_curve& axis, axis_place knee, axis_place clip, b
     const int32_t at_clip = value_at(axis, curve, clip);
     if (at_knee == at_clip) return;
 
-    const int32_t gain = div_or_zero((level_max - at_knee) * q10_one, at_clip - at_knee);
-    for (int i = knee.next_node; i < clip.next_node; ++i) curve[i] = at_knee + (((curve[i] - at_knee) * gain) >> 10);
+    const int64_t gain = div_or_zero((level_max - at_knee) * q10_one, at_clip - at_knee);
+    for (int i = knee.next_node; i < clip.next_node; ++i)
+        curve[i] = at_knee + int32_t(((curve[i] - at_knee) * gain) >> 10);
     std::fill(curve.begin() + clip.next_node, curve.end(), level_max);  // the spare word too
 }
 

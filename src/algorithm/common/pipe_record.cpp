@@ -15,8 +15,26 @@ uint64_t with_hdr_ratio(int32_t level, int32_t hdr_ratio) {
     return static_cast<uint64_t>(int64_t{level} * hdr_ratio) / 1000;
 }
 
-void encode(const anchor_triple& levels, int32_t white, std::span<int32_t, 3> encoded) {
-    std::ranges::transform(levels, encoded.begin(), [=](int32_t level) { return gamma_level(ratio_f(level, white)); });
+float hdr_level(int32_t level, int32_t hdr_ratio) {
+    return static_cast<float>(level) * static_cast<float>(hdr_ratio) / 1000;
+}
+
+int32_t encode(double level, int32_t white, precision width) {
+    return gamma_level(quotient(width, level, white));
+}
+
+void set_thd_anchors(alg2_out_ltm_pipe& pipe, const pipe_anchors& anchors, precision width) {
+    for (size_t i = 0; i < anchors.thd.size(); ++i) {
+        pipe.at_thd[i] = encode(anchors.thd[i], level_max, width);
+        pipe.ant_thd[i] = encode(anchors.nor_thd[i], level_max, width);
+    }
+}
+
+// The gamma level of the same light under another HDR ratio.
+template <typename Real>
+int32_t rescale_level(int32_t level_gma, int32_t from_ratio, int32_t to_ratio) {
+    const Real level_lnr = static_cast<Real>(gamma_decode(static_cast<Real>(level_gma) / level_max)) * level_max;
+    return gamma_level(level_lnr * static_cast<Real>(to_ratio) / static_cast<Real>(from_ratio) / level_max);
 }
 
 // In linear levels 0..end becomes start..end.
@@ -49,23 +67,22 @@ void trace_anchor_domain(const log_context& log, const char* name, const anchor_
 }
 
 int32_t hdr_gamma_level(int32_t level, int32_t hdr_ratio, int32_t white) {
-    return gamma_level(static_cast<float>(level) * static_cast<float>(hdr_ratio) / 1000 / static_cast<float>(white));
+    return encode(hdr_level(level, hdr_ratio), white, precision::float32);
 }
 
-void set_hdr_tone_anchors(alg2_out_ltm_pipe& pipe, const pipe_anchors& anchors, int32_t hdr_ratio) {
+void set_hdr_tone_anchors(alg2_out_ltm_pipe& pipe, const pipe_anchors& anchors, int32_t hdr_ratio, precision width) {
     for (size_t i = 0; i < anchors.tone.size(); ++i) {
-        pipe.at_tone[i] = hdr_gamma_level(anchors.tone[i], hdr_ratio, pipe.mx);
-        pipe.ant_tone[i] = hdr_gamma_level(anchors.nor_tone[i], hdr_ratio, pipe.mx);
+        pipe.at_tone[i] = encode(hdr_level(anchors.tone[i], hdr_ratio), pipe.mx, width);
+        pipe.ant_tone[i] = encode(hdr_level(anchors.nor_tone[i], hdr_ratio), pipe.mx, width);
     }
 }
 
-void set_default_pipe_record(alg2_out_ltm_pipe& pipe, const pipe_anchors& anchors, int32_t hdr_ratio) {
+void set_default_pipe_record(alg2_out_ltm_pipe& pipe, const pipe_anchors& anchors, int32_t hdr_ratio, precision width) {
     set_frame_pipe_axes(pipe, ltm_pipe_x_axis_24, /*linear_mode=*/false, /*tail_table=*/{}, /*ae_curve=*/{});
     pipe.gct = pipe.mx = level_max;
-    set_hdr_tone_anchors(pipe, anchors, hdr_ratio);
-    encode(anchors.thd, level_max, pipe.at_thd);
-    encode(anchors.nor_thd, level_max, pipe.ant_thd);
-    pipe.am = gamma_level(ratio_f(anchors.am, level_max));
+    set_hdr_tone_anchors(pipe, anchors, hdr_ratio, width);
+    set_thd_anchors(pipe, anchors, width);
+    pipe.am = encode(anchors.am, level_max, width);
 }
 
 void set_pipe_axes(alg2_out_ltm_pipe& pipe, std::span<const int32_t> levels, bool linear_mode,
@@ -91,24 +108,20 @@ void set_frame_pipe_axes(alg2_out_ltm_pipe& pipe, std::span<const int32_t> level
     std::ranges::copy(lc_axis_17, pipe.lc);
 }
 
-void rescale_lxa(alg2_out_ltm_pipe& pipe, int32_t stored_hdr_ratio, int32_t app_hdr_ratio) {
+void rescale_lxa(alg2_out_ltm_pipe& pipe, int32_t stored_hdr_ratio, int32_t app_hdr_ratio, precision width) {
     if (stored_hdr_ratio == 0) return;
-    for (int32_t& level : pipe.lxa) {
-        const float level_lnr = static_cast<float>(gamma_decode(ratio_f(level, level_max))) * level_max;
-        level = gamma_level(level_lnr * static_cast<float>(app_hdr_ratio) / static_cast<float>(stored_hdr_ratio) /
-                            level_max);
-    }
+    const auto rescale = width == precision::float32 ? rescale_level<float> : rescale_level<double>;
+    for (int32_t& level : pipe.lxa) level = rescale(level, stored_hdr_ratio, app_hdr_ratio);
 }
 
 void set_pipe_anchors(alg2_out_ltm_pipe& pipe, const pipe_anchors& anchors, const anchor_domain& domain,
-                      int32_t hdr_ratio) {
+                      int32_t hdr_ratio, precision width) {
     pipe.mx = domain.mx;
     pipe.hdr_ra = hdr_ratio;
-    encode(anchors.tone, domain.divisor, pipe.at_tone);
-    std::ranges::copy(pipe.at_tone, pipe.ant_tone);
-    encode(anchors.thd, level_max, pipe.at_thd);
-    encode(anchors.nor_thd, level_max, pipe.ant_thd);
-    pipe.am = gamma_level(ratio_f(anchors.am, domain.divisor));
+    for (size_t i = 0; i < anchors.tone.size(); ++i)
+        pipe.at_tone[i] = pipe.ant_tone[i] = encode(anchors.tone[i], domain.divisor, precision::float32);
+    set_thd_anchors(pipe, anchors, width);
+    pipe.am = encode(anchors.am, domain.divisor, width);
 }
 
 void trace_pipe_record(const log_context& log, const char* name, const char* lead, const alg2_out_ltm_pipe& pipe) {

@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "algorithm/common/precision.h"
 #include "diagnostics/log.h"
 #include "records/alg2_inputs.h"
 #include "records/alg2_outputs.h"
@@ -47,11 +48,11 @@ void trace_anchor_domain(const log_context& log, const char* name, const anchor_
 // The gamma level of `level` x hdr_ratio / 1000, where `white` is 4095.
 int32_t hdr_gamma_level(int32_t level, int32_t hdr_ratio, int32_t white);
 
-// Both tone triples by that rule, with the record's `mx` as white.
-void set_hdr_tone_anchors(alg2_out_ltm_pipe& pipe, const pipe_anchors& anchors, int32_t hdr_ratio);
+// Both tone triples by that rule, with the record's `mx` as white. `width` is that of the division by white.
+void set_hdr_tone_anchors(alg2_out_ltm_pipe& pipe, const pipe_anchors& anchors, int32_t hdr_ratio, precision width);
 
 // The record before the first frame.
-void set_default_pipe_record(alg2_out_ltm_pipe& pipe, const pipe_anchors& anchors, int32_t hdr_ratio);
+void set_default_pipe_record(alg2_out_ltm_pipe& pipe, const pipe_anchors& anchors, int32_t hdr_ratio, precision width);
 
 // The two curve axes, `ece`, `lxab`, the tail table, and `lxa`: `levels`, or the fixed axis in linear mode.
 void set_pipe_axes(alg2_out_ltm_pipe& pipe, std::span<const int32_t> levels, bool linear_mode,
@@ -62,11 +63,12 @@ void set_frame_pipe_axes(alg2_out_ltm_pipe& pipe, std::span<const int32_t> level
                          const words<17>& tail_table, const alg2_in_pipe& ae_curve);
 
 // Moves `lxa` from the HDR ratio that it was built for to another. Nothing happens while the first is 0.
-void rescale_lxa(alg2_out_ltm_pipe& pipe, int32_t stored_hdr_ratio, int32_t app_hdr_ratio);
+void rescale_lxa(alg2_out_ltm_pipe& pipe, int32_t stored_hdr_ratio, int32_t app_hdr_ratio, precision width);
 
-// `mx`, `hdr_ra` and the anchors. Both tone triples of the record come from `anchors.tone`.
+// `mx`, `hdr_ra` and the anchors. Both tone triples of the record come from `anchors.tone`, always in single precision;
+// `width` is for the thresholds and `am`.
 void set_pipe_anchors(alg2_out_ltm_pipe& pipe, const pipe_anchors& anchors, const anchor_domain& domain,
-                      int32_t hdr_ratio);
+                      int32_t hdr_ratio, precision width);
 
 // The line of `ece`, `lxab` and `lxa`, whose text begins with `lead`, and the line of the anchors.
 void trace_pipe_record(const log_context& log, const char* name, const char* lead, const alg2_out_ltm_pipe& pipe);

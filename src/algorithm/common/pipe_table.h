@@ -2,6 +2,7 @@
 // They are gamma levels with the HDR ratio applied, so they go beyond 4095.
 #pragma once
 
+#include "algorithm/common/precision.h"
 #include "records/block_curves.h"
 
 namespace quelmar {
@@ -27,7 +28,9 @@ struct pipe_table_steps {
 // The table of the identity curve.
 void set_identity_pipe_table(const pipe_table_view& table);
 
+// `level_width` is the precision in which the levels are scaled to the table's limit.
 pipe_table_steps gen_ltm_pipe_24pts_table(const blk_curve& joint_curve, const blk_curve& axis, axis_domain domain,
-                                          int32_t clip_th, int32_t hdr_ratio, const pipe_table_view& table);
+                                          int32_t clip_th, int32_t hdr_ratio, precision level_width,
+                                          const pipe_table_view& table);
 
 }  // namespace quelmar

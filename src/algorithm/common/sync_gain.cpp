@@ -4,6 +4,19 @@
 #include "utility/gamma.h"
 
 namespace quelmar {
+namespace {
+
+// Where the nodes of curves that end at `clip_th` lie on the axis that ends at 4095.
+blk_curve nodes_up_to(int32_t clip_th, precision width) {
+    if (width == precision::float32) return even_nodes(gamma_encode_f(ratio_f(clip_th, level_max)));
+
+    const double factor = gamma_encode(double(clip_th) / level_max);
+    blk_curve nodes{};
+    for (int i = 0; i < curve_nodes; ++i) nodes[i] = to_int(factor * ltm_x_axis_33_float[i] + 0.5);
+    return nodes;
+}
+
+}  // namespace
 
 float apply_sync_gain(const log_context& log, const char* name, int32_t mlct_gain, int32_t glb_clipping_thd,
                       alg2_out_ltm& ltm) {
@@ -19,11 +32,12 @@ void publish_curves(const held_curves& held, grid_size size, alg2_out_ltm& ltm) 
     copy_nodes(size, held.tpf_ltms_grid, ltm.ltms_grid);
 }
 
-void expand_to_full_axis(const held_curves& held, const smoothing_axes& axes, grid_size size, alg2_out_ltm& ltm) {
+void expand_to_full_axis(const held_curves& held, const smoothing_axes& axes, grid_size size, precision width,
+                         alg2_out_ltm& ltm) {
     if (ltm.clip_th >= level_max) return;
 
     const blk_curve full_axis = even_nodes();
-    const blk_curve short_axis = even_nodes(gamma_encode_f(ratio_f(ltm.clip_th, level_max)));
+    const blk_curve short_axis = nodes_up_to(ltm.clip_th, width);
     locate_nodes(full_axis, nodes_of(short_axis), axes.pred_segments);
     const node_resampler resampler(full_axis, nodes_of(short_axis), axes.pred_segments);
     for (const block b : blocks_of(size))

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "algorithm/common/held_curves.h"
+#include "algorithm/common/precision.h"
 #include "algorithm/common/smoothing_axes.h"
 
 namespace quelmar {
@@ -18,7 +19,8 @@ float apply_sync_gain(const log_context& log, const char* name, int32_t mlct_gai
 void publish_curves(const held_curves& held, grid_size size, alg2_out_ltm& ltm);
 
 // No threshold may be below 4095. Under a lower one the held curves are squeezed into the start of the full axis.
-void expand_to_full_axis(const held_curves& held, const smoothing_axes& axes, grid_size size, alg2_out_ltm& ltm);
+void expand_to_full_axis(const held_curves& held, const smoothing_axes& axes, grid_size size, precision width,
+                         alg2_out_ltm& ltm);
 
 // The axes that the joint curve needs: the nodes under `clip_th`, and the histogram bins `factor` times as far out.
 void set_sync_axes(const smoothing_axes& axes, float factor, int32_t clip_th, int bins);

@@ -102,6 +102,15 @@ TEST_F(InitSetting, LowThresholdExpandsToTheFullAxis) {
     for (int i = 0; i < curve_nodes; ++i) EXPECT_NEAR(published(0)[i], std::min(128 * i, 2048), 1) << i;
 }
 
+// Under a threshold of 4094 node 11 lies at 1407.49999, just before the full axis's 1408. Single precision would
+// round it onto that.
+TEST_F(InitSetting, ExpansionPlacesTheNodesInDoublePrecision) {
+    ltm.clip_th = 4094;
+    hold(ramp(100), ramp(100));
+    run();
+    EXPECT_EQ(published(0)[11], 1101);  // 1 / 128 of the way to node 12
+}
+
 // The slave's own threshold is 1 / 2^2.2 of the new one, so its positions are halved.
 TEST_F(InitSetting, LargeGainRaisesTheHighlightsToTheSlavesOwnWhite) {
     in->pipe.mlct_gain = 4705;

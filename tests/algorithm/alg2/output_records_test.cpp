@@ -68,6 +68,19 @@ TEST_F(OutputRecords, CurveModeTakesItsAnchorsFromTheCurve) {
     EXPECT_THAT(log.lines(), testing::IsEmpty());
 }
 
+// Single precision would give one level less in both.
+TEST_F(OutputRecords, DefaultTonesAndAmAreDividedInDoublePrecision) {
+    data->cae_curve.cae_default_anchors[0] = {100, 200, 300};
+    in->ae.app_hdr_ratio = 44899;
+    set_default_outputs(*data, *in, *out);
+    EXPECT_EQ(pipe.at_tone[0], 4270);  // 4270.00009
+
+    in->param.dgn_16_gain_en = 2;
+    in->pipe.am = 14914;
+    quelmar_alg2_set_out_ltm_pipe({}, *data, *in, *out, {});
+    EXPECT_EQ(pipe.am, 7369);  // 7369.00001
+}
+
 TEST_F(OutputRecords, InitSettingAnchorsUseTheStageState) {
     data->cae_curve.central_gct = 4000;
     pipe.gct = 77;

@@ -169,6 +169,14 @@ TEST_F(TemporalSmooth, JointCurveIsOfTheZoomWindowOrTheGtmTable) {
     EXPECT_THAT((words<3>{joint[1], joint[32], joint[33]}), ElementsAre(2 * 127 + 5, 2 * 4095 + 5, 5));
 }
 
+// The curves reach 2560 at node 25.56, between the input levels 6008 and 6248. 6142 x 4096 / 4095 is 6143.49988, which
+// single precision would round up.
+TEST_F(TemporalSmooth, PipeLevelsAreScaledInDoublePrecision) {
+    out->spf.spf_grid.blocks.fill(ramp(100, 4));
+    jump();
+    EXPECT_EQ(result.lxa[17], 6143);
+}
+
 TEST_F(TemporalSmooth, RingKeepsTheLastSixResults) {
     run();
     EXPECT_THAT(result.ring_req, ElementsAre(0, -2, -2, -2, -2, -2));

@@ -127,7 +127,8 @@ TEST(PipeTable, InvertsTheJointCurve) {
     };
     for (const auto& c : cases) {
         words<pipe_points> gain, level;
-        gen_ltm_pipe_24pts_table(straight, c.axis, c.domain, c.clip_th, c.hdr_ratio, {gain, 4096, level});
+        gen_ltm_pipe_24pts_table(straight, c.axis, c.domain, c.clip_th, c.hdr_ratio, precision::float32,
+                                 {gain, 4096, level});
         for (int i = 0; i < pipe_points; ++i) {
             const double expected = c.factor * ltm_pipe_x_axis_24[i];
             EXPECT_NEAR(level[i], expected, 1 + c.factor) << &c - cases << " " << i;

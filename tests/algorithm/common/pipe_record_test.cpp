@@ -63,10 +63,12 @@ TEST(PipeAxes, LxaIsCopiedStretchedOrFixed) {
 TEST(PipeAxes, RescaleNeedsTheRatioThatLxaWasBuiltFor) {
     alg2_out_ltm_pipe pipe{};
     pipe.lxa[1] = 4095;
-    rescale_lxa(pipe, 0, 1000);
+    pipe.lxa[2] = 2616;
+    rescale_lxa(pipe, 0, 1000, precision::float64);
     EXPECT_EQ(pipe.lxa[1], 4095);
-    rescale_lxa(pipe, 2000, 1000);
+    rescale_lxa(pipe, 2000, 1000, precision::float64);
     EXPECT_EQ(pipe.lxa[1], 2988);  // half of white
+    EXPECT_EQ(pipe.lxa[2], 1908);  // 1908.99998, which single precision takes to 1909
 }
 
 }  // namespace

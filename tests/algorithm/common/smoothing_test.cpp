@@ -118,6 +118,17 @@ TEST(Stretch, StartsAtTheLastLevelUnderTheThreshold) {
     }
 }
 
+// Knee and threshold are one level apart, and the node between them is 1024 above: the product exceeds 2^31.
+TEST(Stretch, ABumpInTheCurveDoesNotWrapAround) {
+    blk_curve_grid held{};
+    blk_curve& curve = held.at(0, 0);
+    curve[1] = 1024;
+    curve[2] = 1;
+    const block_histories histories = {{0}, {4095}, {0}, {0}, {0}};
+    stretch_held_curves(histories, {.clip_th = 512, .history_top = 4095, .linear = false}, ramp(256), {1, 1}, held);
+    EXPECT_EQ(curve[1], 1024 * 4095);
+}
+
 TEST(Blend, MovesByTheSpeedAndAtLeastOneLevel) {
     axes_storage axes;
     set_gamma_axes(axes.view(), 4095, 1, 1, curve_nodes);
