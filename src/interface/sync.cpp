@@ -195,7 +195,7 @@ void run_slave_pass(sync_call& call, if3_handle& handle, sync_camera& camera) {
     if3_calc_in_table in = slave_inputs(call, handle);
     if (on_master_stats) use_master_statistics(call, in);
     run_controller(call, handle, in);
-    camera.out = {handle.out.out_ltm_pipe, handle.out.out_ltm, handle.out.out_ltms};
+    camera.sync_out_record = {handle.out.out_ltm_pipe, handle.out.out_ltm, handle.out.out_ltms};
 }
 
 void sync_slave(sync_call& call, if3_handle& handle, const sync_item_list* out) {
@@ -216,7 +216,7 @@ void sync_slave(sync_call& call, if3_handle& handle, const sync_item_list* out) 
     }
     if (can_run && online && camera.info.master_pass_only == 0) {
         run_slave_pass(call, handle, camera);
-        give_results(call, out, camera.out);
+        give_results(call, out, camera.sync_out_record);
     }
 }
 

@@ -33,7 +33,7 @@ struct sync_camera {
     camera_results master;  // as the host last sent them
     camera_results slave;
     quelmar_sync_info info;
-    camera_results out;  // what the host receives
+    camera_results sync_out_record;  // what the host receives
     sync_group_state group;
 };
 

@@ -189,8 +189,8 @@ void quelmar_alg2_sync_alg_remap_calc(const log_context& log, sync_area& area, c
 }
 
 void quelmar_if3_alg2_sync_postproc_calc(const log_context& log, sync_camera& camera, int32_t cam_id) {
-    if (camera.group.sync_skip == 0) camera.out = camera.group.result;
-    trace_results(log, __func__, "out", cam_id, camera.out);
+    if (camera.group.sync_skip == 0) camera.sync_out_record = camera.group.result;
+    trace_results(log, __func__, "out", cam_id, camera.sync_out_record);
 }
 
 }  // namespace
