@@ -21,6 +21,7 @@ if(QUELMAR_SANITIZE)
     add_link_options(-fsanitize=${QUELMAR_SANITIZE})
 endif()
 if(QUELMAR_FUZZ)
-    add_compile_options(-fsanitize=fuzzer-no-link)
+    # Tracing every comparison of the arithmetic would cost far more runs than it gains.
+    add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize-coverage=trace-cmp)
     add_link_options(-fsanitize=fuzzer-no-link)
 endif()

@@ -9,7 +9,7 @@ declare -A jobs
 for fuzzer in "$folder"/*_fuzzer; do
     name=$(basename "$fuzzer" _fuzzer)
     mkdir -p "$folder/corpus/$name"
-    "$fuzzer" -max_total_time="$seconds" -max_len=2048 -timeout=30 -artifact_prefix="$folder/$name-" \
+    "$fuzzer" -max_total_time="$seconds" -max_len=2048 -len_control=0 -timeout=30 -artifact_prefix="$folder/$name-" \
         "$folder/corpus/$name" "fuzz/corpus/$name" >"$folder/$name.log" 2>&1 &
     jobs[$name]=$!
 done
