@@ -13,7 +13,8 @@ struct spoiled_list {
             if (entry.data == nullptr) continue;
             const auto* bytes = static_cast<const std::byte*>(entry.data);
             memory.emplace_back(bytes, bytes + entry.size);
-            entry.size = in.ConsumeIntegralInRange<uint32_t>(0, entry.size + 8);
+            // Only the first change may grow an item: one that was cut before would bring half a pointer.
+            entry.size = in.ConsumeIntegralInRange<uint32_t>(0, entry.size + (memory.size() == 1 ? 8 : 0));
             memory.back().resize(entry.size);
             memory.back().shrink_to_fit();
             entry.data = memory.back().data();
