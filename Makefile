@@ -1,4 +1,4 @@
-# Each target installs the Debian packages that it lacks, and builds in a folder of its own under build/.
+# Each target installs the Debian packages that it lacks, and builds under build/.
 
 SANITIZERS := address,undefined,float-cast-overflow,integer-divide-by-zero
 FUZZ_SECONDS ?= 5
@@ -17,8 +17,8 @@ CTEST := ctest --output-on-failure --no-tests=error --parallel $(shell nproc) --
 
 demo:
 	scripts/install-packages.sh build
-	$(call build,demo,,quelmar_demo)
-	build/demo/examples/quelmar_demo
+	$(call build,native,,quelmar_demo)
+	build/native/examples/quelmar_demo
 
 test:
 	scripts/install-packages.sh build test
@@ -27,8 +27,8 @@ test:
 
 bench:
 	scripts/install-packages.sh build bench
-	$(call build,bench,-DQUELMAR_BENCH=ON,quelmar_bench)
-	build/bench/bench/quelmar_bench $(BENCH_FLAGS)
+	$(call build,native,-DQUELMAR_BENCH=ON,quelmar_bench)
+	build/native/bench/quelmar_bench $(BENCH_FLAGS)
 
 test-arm:
 	scripts/install-packages.sh build test arm
