@@ -38,12 +38,11 @@ int32_t interp_curve_value(curve_view curve, int32_t x) {
 
     size_t right = 1;
     while (curve.x[right] <= x) ++right;
-    const int64_t y0 = uint32_t(curve.y[right - 1]);
-    const int64_t y1 = uint32_t(curve.y[right]);
-    const int64_t run = int64_t{curve.x[right]} - curve.x[right - 1];
-    const int64_t scaled_rise = (y1 - y0) * (int64_t{x} - curve.x[right - 1]);
-    if (y0 < 32 && y1 < 32) return int32_t((div_round_or_zero(256 * scaled_rise, run) + 256 * y0 + 128) >> 8);
-    return int32_t(y0 + div_round_or_zero(scaled_rise, run));
+    const point a = curve[right - 1];
+    const point b = curve[right];
+    constexpr uint32_t small_value_end = 32;
+    if (uint32_t(a.y) >= small_value_end || uint32_t(b.y) >= small_value_end) return interpolate(a, b, x);
+    return (interpolate({a.x, a.y << 8}, {b.x, b.y << 8}, x) + 128) >> 8;
 }
 
 }  // namespace quelmar

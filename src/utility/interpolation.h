@@ -117,7 +117,7 @@ constexpr int32_t interp_linear_round(int32_t x0, int32_t x1, int32_t y0, int32_
 // Reads a curve at ascending positions. Where knots share an x, the last of them counts.
 void resample_curve_linear(curve_view curve, std::span<const int32_t> positions, std::span<int32_t> values);
 
-// Like lookup(), with 8 fractional bits on segments whose values are both below 32. The y values are unsigned.
+// Like lookup(), with 8 fractional bits on segments whose values are both in 0..31.
 int32_t interp_curve_value(curve_view curve, int32_t x);
 
 }  // namespace quelmar

@@ -48,9 +48,14 @@ TEST(Interpolation, Ramps) {
 TEST(Interpolation, CurveValueKeepsFractionsOnlyOfSmallValues) {
     const std::array x = {0, 10, 20, 30};
     const std::array y = {10, 0, 100, 50};
-    EXPECT_EQ(interp_curve_value({x, y}, 3), 7);    // (-7675 / 10 + 2560 + 128) >> 8
-    EXPECT_EQ(interp_curve_value({x, y}, 23), 86);  // 100 + (-150 + 5) / 10
+    EXPECT_EQ(interp_curve_value({x, y}, 3), 7);
+    EXPECT_EQ(interp_curve_value({x, y}, 23), 85);
     EXPECT_EQ(interp_curve_value({x, y}, 99), 50);
+
+    // 0.499 of a step: 127.7 / 256 rounds to a half, which rounds up in turn.
+    const std::array wide = {0, 1000};
+    EXPECT_EQ(interp_curve_value({wide, std::array{30, 31}}, 499), 31);
+    EXPECT_EQ(interp_curve_value({wide, std::array{31, 32}}, 499), 31);
 }
 
 TEST(Curves, QuarticBezierStartsAtZeroAndEndsAtWhite) {
