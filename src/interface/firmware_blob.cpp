@@ -40,9 +40,10 @@ void copy_sub_record(const blob_reader& from, const sub_record& record, void* de
         std::memcpy(destination, bytes_at(from.blob, record.fixed_offset), record.size);
         return;
     }
-    const auto table = load<sw_ltm_blob>(from.blob);
-    const int32_t offset = table.offset[record.index];
-    const int32_t size = table.size[record.index];
+    // The caller's table may end behind the last entry in use.
+    const size_t entry = record.index * sizeof(int32_t);
+    const auto offset = load<int32_t>(from.blob, offsetof(sw_ltm_blob, offset) + entry);
+    const auto size = load<int32_t>(from.blob, offsetof(sw_ltm_blob, size) + entry);
     if (offset < 1 || size < 1) {
         LOG_WARNING(from.log, from.name, "offset or size invalid, offset:%d, size:%d\n", offset, size);
         return;

@@ -184,6 +184,17 @@ TEST(FirmwareParts, SkipBadSubRecordsAndReportThem) {
     EXPECT_EQ(c.out().ltm_reg1[1], 0x090cU);
 }
 
+TEST(FirmwareLtmsPart, ReadsTheBlobsTableNoFurtherThanTheAeEntry) {
+    const caller plain;
+    plain.run_ltms_part();
+
+    const caller c;
+    const std::vector<int32_t> no_items(24);  // the address sanitizer guards its end
+    c.frame->ltms_in.stat_info = no_items.data();
+    c.run_ltms_part();
+    EXPECT_TRUE(same_bytes(c.out(), plain.out()));
+}
+
 TEST(FirmwareParts, WriteNothingWithoutANeededPointerOrTuning) {
     const test::log_capture capture;
     const test::tuning_guard tuning;
