@@ -100,16 +100,15 @@ void quelmar_if3_post_ltm_calc(const log_context& log, post_ltm_flags& flags, co
 }
 
 void quelmar_if3_post_ltm_default(quelmar_out_ltm& item) {
-    constexpr grid_size grid{.rows = 8, .cols = 10};
     constexpr int bounded_blocks = 66;
     constexpr words<curve_nodes> curve = {0,    103,  254,  381,  511,  640,  768,  897,  1009, 1149, 1273,
                                           1407, 1534, 1662, 1791, 1920, 2049, 2176, 2304, 2432, 2560, 2687,
                                           2816, 2944, 3071, 3200, 3328, 3457, 3584, 3712, 3840, 3968, 4095};
 
-    for (const block b : blocks_of(grid)) std::ranges::copy(curve, item.ltm_curve_grid_a.curves[b.index]);
+    for (const block b : blocks_of(default_grid)) std::ranges::copy(curve, item.ltm_curve_grid_a.curves[b.index]);
     item.ltm_curve_grid_b = item.ltm_curve_grid_a;
-    item.ltm_blk_y_num = grid.rows;
-    item.ltm_blk_x_num = grid.cols;
+    item.ltm_blk_y_num = default_grid.rows;
+    item.ltm_blk_x_num = default_grid.cols;
     item.ltm_clip_th = item.ltm_clip_th_copy = item.ltm_clip_th_2 = level_max;
     set_hardware_settings(generic_maps[0], item);
     item.ltm_blk_strength = blk_strength_max;

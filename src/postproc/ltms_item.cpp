@@ -15,10 +15,6 @@ constexpr int32_t bin_width(uint32_t from, uint32_t to) {
     return int32_t(std::max(1U, (to - from + 16) >> 5));
 }
 
-constexpr int32_t times_permille(int32_t level, int32_t permille) {
-    return int32_t(int64_t{level} * permille / 1000);
-}
-
 void check_meta(const log_context& log, const quelmar_ltms_meta& meta) {
     constexpr check_point point{"quelmar_if3_post_ltm", "quelmar_if3_post_ltms_AutoDispatch_pre"};
     const uint32_t expected = has_packed_registers(log.chip_id) ? QUELMAR_LTMS_REG_BYTES : 0;

@@ -12,8 +12,6 @@ namespace {
 
 constexpr const char* action = "quelmar_if3_ltms_action_normal";
 
-constexpr grid_size fallback_grid = {.rows = 8, .cols = 10};
-
 // 0 to 384 in steps of 8, then to 4096 in steps of 32.
 constexpr words<gtm_points> gtm_positions = [] {
     words<gtm_points> x{};
@@ -66,8 +64,8 @@ int32_t rescaled_master_ct(int32_t master_ct, const alg2_in_ae& ae) {
 
 // The grid that the blocks are summarised on.
 grid_size usable_grid(grid_size measured) {
-    return {.rows = measured.rows != 0 ? measured.rows : fallback_grid.rows,
-            .cols = measured.cols != 0 ? measured.cols : fallback_grid.cols};
+    return {.rows = measured.rows != 0 ? measured.rows : default_grid.rows,
+            .cols = measured.cols != 0 ? measured.cols : default_grid.cols};
 }
 
 struct block_span {
@@ -138,7 +136,7 @@ void reduce_histograms(const alg2_in_param& param, alg2_in_ltms& out) {
 }
 
 void forecast_local_clipping(const log_context& log, const ltms_item_in& in, alg2_in_ltms& out) {
-    const int32_t sensor_white = int32_t(int64_t{in.ae.app_hdr_ratio} * level_max / 1000);
+    const int32_t sensor_white = times_permille(level_max, in.ae.app_hdr_ratio);
     const clip_forecast forecast = {.ev_gain = in.ae.stat_apply_ev_gain,
                                     .isp_gain = in.ae.isp_gain,
                                     .cap_ratio = in.param.lct_cap_ratio,

@@ -40,7 +40,7 @@ int32_t scaled_round(uint32_t value, uint32_t factor, uint32_t divisor) {
 }
 
 int32_t level_of_permille(int32_t permille) {
-    return scaled(permille, level_max, 1000);
+    return times_permille(level_max, permille);
 }
 
 int32_t permille_of_level(int32_t level) {

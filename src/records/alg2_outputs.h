@@ -11,9 +11,6 @@ constexpr int32_t alg2_revision = 14678;
 constexpr int32_t alg2_ltm_precheck = 3018;
 constexpr int32_t alg2_ltm_so = 6;  // the tuning's minor version should equal it
 
-// The grid of the LTM record before the first frame.
-constexpr grid_size default_grid = {.rows = 8, .cols = 10};
-
 using alg2_out_ltm_pipe = quelmar_ltm_pipe;
 using alg2_out_lut = quelmar_out_lut;
 using alg2_out_adv = quelmar_out_adv;

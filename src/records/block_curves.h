@@ -74,6 +74,9 @@ struct grid_size {
     constexpr int count() const { return rows * cols; }
 };
 
+// Before the first frame, and where the statistics name no grid.
+constexpr grid_size default_grid = {.rows = 8, .cols = 10};
+
 // The blocks of a grid, row by row, for a range-based for loop.
 template <int Step>
 struct block_range {

@@ -28,6 +28,11 @@ constexpr T div_round_or_zero(T numerator, std::type_identity_t<T> divisor) {
     return div_or_zero<T>(numerator + divisor / 2, divisor);
 }
 
+// Truncates toward zero. The product is 64-bit.
+constexpr int32_t times_permille(int32_t value, int32_t permille) {
+    return int32_t(int64_t{value} * permille / 1000);
+}
+
 // Truncates toward zero and stops at the ends of the range. NaN gives 0.
 template <std::integral To, std::floating_point From>
 constexpr To saturate_cast(From value) {
