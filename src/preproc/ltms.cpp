@@ -91,7 +91,8 @@ block_window fov_window(const alg2_in_isp& isp, grid_size measured) {
 
 // threshold x gain_q10, rounded, and no more than the hardware can hold.
 int32_t scaled_threshold(int32_t threshold, int32_t gain_q10) {
-    return int32_t(std::min<int64_t>((int64_t{threshold} * gain_q10 + q10_one / 2) >> 10, statistics_ct_max));
+    const int64_t scaled = (int64_t{threshold} * gain_q10 + q10_one / 2) >> 10;
+    return std::min(saturate_cast<int32_t>(scaled), statistics_ct_max);
 }
 
 // The least global threshold. With `plbfe` the tuned gain is applied to the result instead.

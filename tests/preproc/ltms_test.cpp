@@ -68,6 +68,14 @@ TEST_F(StatisticsItem, TheGlobalThresholdFollowsTheExposureWithinTheTuningsBound
     EXPECT_EQ(ltms.gct_ratio_q10, 1024);
 }
 
+TEST_F(StatisticsItem, AnOverflowedExposureGainGivesTheLeastThreshold) {
+    camera->stt_exp.rows[6].exposure_ns = 1;
+    camera->app_exp.rows[6].exposure_ns = 3'050'000;
+    preprocess();
+    ASSERT_LT(inputs.ae.stat_apply_ev_gain_adj, 0);
+    EXPECT_EQ(ltms.glb_clipping_thd, 4095);
+}
+
 TEST_F(StatisticsItem, ASlaveRescalesTheMastersThreshold) {
     frame.case_tag = case_sync_master;
     frame.sync_mode = QUELMAR_SYNC_MASTER;
