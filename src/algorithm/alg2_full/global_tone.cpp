@@ -146,22 +146,22 @@ int32_t cal_cae_tnc_midtone_gain(const log_context& log, const alg2_full_data& d
 
 }  // namespace
 
-void quelmar_alg2_get_vhdr_global_tone_info(const log_context& log, alg2_full_data& state, const case_info& frame) {
+void quelmar_alg2_get_vhdr_global_tone_info(const log_context& log, alg2_full_data& data, const case_info& frame) {
     if (is_custom_curve_only(frame)) return;
 
-    read_thresholds(state);
-    if (state.in.param.single_hdr_plus_en != 0) run_single_frame_hdr(log, state);
+    read_thresholds(data);
+    if (data.in.param.single_hdr_plus_en != 0) run_single_frame_hdr(log, data);
     // The local stage scales by this gain, with or without a central curve.
-    state.tone.gain_lnr = std::max(state.tone.gain_lnr, q10_one);
-    state.tone.gain_gma = gamma_factor(state.tone.gain_lnr);
+    data.tone.gain_lnr = std::max(data.tone.gain_lnr, q10_one);
+    data.tone.gain_gma = gamma_factor(data.tone.gain_lnr);
 
-    if (state.in.pipe.ctrl_enable == QUELMAR_CAE_OFF) {
+    if (data.in.pipe.ctrl_enable == QUELMAR_CAE_OFF) {
         LOG_WARNING(log, remap_step, "CAE is off: ctrl_enable = 0. \n");
         return;
     }
-    remap_central_pipe_info(log, state);
-    state.global.tnc_midtone_gain = cal_cae_tnc_midtone_gain(log, state);
-    LOG_WARNING(log, remap_step, "cae_tnc_fd_gain %d", state.global.tnc_midtone_gain);
+    remap_central_pipe_info(log, data);
+    data.global.tnc_midtone_gain = cal_cae_tnc_midtone_gain(log, data);
+    LOG_WARNING(log, remap_step, "cae_tnc_fd_gain %d", data.global.tnc_midtone_gain);
 }
 
 }  // namespace quelmar

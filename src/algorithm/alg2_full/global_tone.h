@@ -52,6 +52,6 @@ inline void init_global_tone(full_global_tone& tone) {
 }
 
 // Also writes the state's g1, central_gct, gain_lnr, gain_gma and quelmar_gain_ra, and rewrites its ltms_cdf.
-void quelmar_alg2_get_vhdr_global_tone_info(const log_context& log, alg2_full_data& state, const case_info& frame);
+void quelmar_alg2_get_vhdr_global_tone_info(const log_context& log, alg2_full_data& data, const case_info& frame);
 
 }  // namespace quelmar

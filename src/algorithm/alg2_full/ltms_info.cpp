@@ -40,27 +40,27 @@ int32_t choose_by_curve_end(full_ltms_info& info, const alg2_in_pipe& pipe) {
 
 }  // namespace
 
-void quelmar_alg2_get_vhdr_ltms_info(const log_context& log, alg2_full_data& state, const alg2_input_set& in,
+void quelmar_alg2_get_vhdr_ltms_info(const log_context& log, alg2_full_data& data, const alg2_input_set& in,
                                      alg2_out_ltms& out) {
-    full_ltms_info& info = state.ltms_info;
+    full_ltms_info& info = data.ltms_info;
     const int32_t scene_level =
-        in.param.ct_by_curve_en != 0 ? choose_by_curve_end(info, in.pipe) : choose_by_histogram(log, info, state.in);
+        in.param.ct_by_curve_en != 0 ? choose_by_curve_end(info, in.pipe) : choose_by_histogram(log, info, data.in);
     info.ltms_hw_ct = cal_hw_clipping_thd(limit_threshold(info.ltms_gct));
 
     const int64_t held_level = std::min(scene_level, info.ltms_hw_ct);
-    info.ltm_clipping_thd = limit_threshold((held_level * state.in.ltms.glb_ct_ratio_q10 + q10_one / 2) >> 10);
-    info.ltms_bin_interval = int32_t(cal_bin_interval(state.in.param, state.in.ae));
+    info.ltm_clipping_thd = limit_threshold((held_level * data.in.ltms.glb_ct_ratio_q10 + q10_one / 2) >> 10);
+    info.ltms_bin_interval = int32_t(cal_bin_interval(data.in.param, data.in.ae));
 
     out = {.hw_ct = info.ltms_hw_ct,
            .bin_interval = info.ltms_bin_interval,
-           .win_x0 = state.in.window.x0,
-           .win_y0 = state.in.window.y0,
-           .win_x1 = state.in.window.x1,
-           .win_y1 = state.in.window.y1,
-           .ltms_blkhist_mb = state.in.param.ltms_blkhist_mb,
+           .win_x0 = data.in.window.x0,
+           .win_y0 = data.in.window.y0,
+           .win_x1 = data.in.window.x1,
+           .win_y1 = data.in.window.y1,
+           .ltms_blkhist_mb = data.in.param.ltms_blkhist_mb,
            .hdr_ratio = in.ae.app_hdr_ratio,
-           .ltms_lcl = state.in.param.ltms_lcl,
-           .ltms_param_127 = state.in.param.ltms_param_127,
+           .ltms_lcl = data.in.param.ltms_lcl,
+           .ltms_param_127 = data.in.param.ltms_param_127,
            .ltms_blkhist_lb = cal_blkhist_low_bound(in.pipe)};
 }
 

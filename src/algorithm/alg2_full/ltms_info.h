@@ -27,7 +27,7 @@ inline void init_ltms_info(full_ltms_info& info) {
     info.pred_HLC = 4095;
 }
 
-void quelmar_alg2_get_vhdr_ltms_info(const log_context& log, alg2_full_data& state, const alg2_input_set& in,
+void quelmar_alg2_get_vhdr_ltms_info(const log_context& log, alg2_full_data& data, const alg2_input_set& in,
                                      alg2_out_ltms& out);
 
 }  // namespace quelmar
