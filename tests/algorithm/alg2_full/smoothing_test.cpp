@@ -78,6 +78,17 @@ TEST_P(FullSmoothingDomain, LowerThresholdStretchesOnlyCurvesWithAHistory) {
     EXPECT_EQ(data->history.blocks.tpf_blk_stat_c[5], 1000);
 }
 
+TEST_P(FullSmoothingDomain, StretchTakesADipNoLowerThanBlack) {
+    in.ltms.lct_gma = {};  // the knee is at the first node
+    jump();
+    blk_curve& held = data->curves.tpf_cur_curves.at(1, 2);
+    std::fill_n(held.begin(), 8, 0);
+    held[0] = 1000;
+    data->curves.tpf_gct = 4096;
+    run();
+    EXPECT_EQ(last_block()[4], (ltm.blk_grid.at(1, 2)[4] + 1) / 2);  // half way from 0 to its target
+}
+
 TEST_P(FullSmoothingDomain, SixtyFiveBinsLieOnAndBetweenTheNodes) {
     in.ltms.curve_bin_num = max_bins;
     run();
