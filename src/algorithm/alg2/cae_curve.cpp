@@ -1,5 +1,7 @@
 #include "algorithm/alg2/cae_curve.h"
 
+#include <algorithm>
+
 #include "algorithm/common/cae_anchors.h"
 #include "utility/axes.h"
 
@@ -38,7 +40,10 @@ words<cae_points> draw_curve(const log_context& log, cae_knots knots, const alg2
     }
     LOG_WARNING(log, curve_step, "ref_point_mode:%d, gen_curve_mode: %s mode (%d)\n", param.ref_point_mode,
                 atc_mode ? "ATC" : "Normal", param.gen_curve_mode);
-    return draw_cae_curve(log, curve_step, knots, atc_mode);
+    words<cae_points> curve = draw_cae_curve(log, curve_step, knots, atc_mode);
+    for (int32_t& level : curve) level = std::clamp(level, 0, level_max);
+    trace_cae_curve(log, curve_step, curve);
+    return curve;
 }
 
 }  // namespace

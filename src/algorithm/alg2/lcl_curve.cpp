@@ -13,7 +13,8 @@ namespace {
 
 constexpr const char* stage_name = "get_local_tone_curve";
 
-struct reference_point {
+// The reference point of every block, linear and in the gamma domain.
+struct block_reference {
     int32_t lnr;
     int32_t gma;
     bool held;  // taken over from an earlier frame
@@ -27,7 +28,7 @@ struct global_blend {
 
 // What is the same for every block of a frame.
 struct frame_plan {
-    reference_point ref;
+    block_reference ref;
     bound_limits limits;
     int32_t gct_gain;
     std::optional<remap_plan> remap;
@@ -82,7 +83,7 @@ bound_limits ltms_processing(const log_context& log, alg2_lcl_curve_state& state
 }
 
 // The global curve's reference point, by way of the linear domain.
-reference_point find_reference_point(const alg2_lcl_curve_state& state, const alg2_stage_in& in) {
+block_reference find_reference_point(const alg2_lcl_curve_state& state, const alg2_stage_in& in) {
     const bool cae_on = in.pipe.ctrl_enable >= 1;
     if (cae_on && in.param.lcl_bezier_refine == 0) return {0, state.ref_pt_gma[0], true};
     const int32_t threshold = in.ltms.glb_clipping_thd;
@@ -124,7 +125,7 @@ frame_plan prepare_frame(const log_context& log, alg2_lcl_curve_state& state, co
     return plan;
 }
 
-void cal_ref_pt(const log_context& log, alg2_lcl_curve_state& state, const reference_point& ref, int index) {
+void cal_ref_pt(const log_context& log, alg2_lcl_curve_state& state, const block_reference& ref, int index) {
     constexpr int full_speed = 100;
     state.ref_pt[index] = ref.gma;
     if (ref.held) return;

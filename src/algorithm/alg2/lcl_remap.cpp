@@ -1,19 +1,9 @@
 #include "algorithm/alg2/lcl_remap.h"
 
+#include "algorithm/alg2/lv_dr_table.h"
+
 namespace quelmar {
 namespace {
-
-struct index_pair {
-    int low;
-    int high;
-};
-
-// The knots on either side of `value`; the same one twice beyond the ends.
-index_pair knots_around(const words<3>& knots, int32_t value) {
-    if (value < knots[0]) return {0, 0};
-    if (value >= knots[2]) return {2, 2};
-    return value >= knots[1] ? index_pair{1, 2} : index_pair{0, 1};
-}
 
 // The Q10 gain is not divided out, so all but the darkest levels give white.
 int32_t gained_level(const alg2_lcl_curve_state& state, const alg2_stage_in& in, int32_t level) {
@@ -86,15 +76,8 @@ void get_wt_y_hb(const log_context& log, alg2_lcl_curve_state& state, const alg2
     const alg2_in_param& param = in.param;
     const int32_t lv = in.ae.lv_x10;
     const auto dr = int32_t((uint32_t(in.pipe.curve_x_end_permille) + 500) / 1000);
-    const index_pair rows = knots_around(param.wt_y_lv_th, lv);
-    const index_pair cols = knots_around(param.wt_y_dr_th, dr);
-
-    const auto row_at_dr = [&](int row) {
-        const point low = {param.wt_y_dr_th[cols.low], param.wt_y[row][cols.low]};
-        const point high = {param.wt_y_dr_th[cols.high], param.wt_y[row][cols.high]};
-        return point{param.wt_y_lv_th[row], read_segment(low, high, dr)};
-    };
-    state.wt_y_hb = read_segment(row_at_dr(rows.low), row_at_dr(rows.high), lv);
+    const auto [weight, rows, cols] = read_lv_dr_table(param.wt_y, param.wt_y_lv_th, param.wt_y_dr_th, lv, dr);
+    state.wt_y_hb = weight;
 
     LOG_WARNING(log, __func__, "lv:%d, dr:%d, lv_idx:%d/%d, dr_idx:%d/%d\n", lv, dr, rows.low, rows.high, cols.low,
                 cols.high);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "algorithm/alg2/dynamic_range.h"
+#include "algorithm/alg2/lv_dr_table.h"
 #include "algorithm/common/tone_gain.h"
 
 namespace quelmar {
@@ -11,17 +12,6 @@ namespace {
 // The rows and columns of target_ratio_tbl.
 constexpr words<5> lv_knots = {40, 60, 80, 100, 120};
 constexpr words<8> dr_knots = {2500, 3500, 4500, 5500, 6500, 7500, 8500, 9500};
-
-// The knots on either side of a value; beyond the ends, the end knot twice.
-struct knot_pair {
-    int low;
-    int high;
-};
-
-knot_pair knots_around(std::span<const int32_t> knots, int32_t value) {
-    const int passed = int(std::ranges::upper_bound(knots, value) - knots.begin());
-    return {std::max(passed - 1, 0), std::min(passed, int(knots.size()) - 1)};
-}
 
 void cal_ref_point(const log_context& log, alg2_ltm_gain_state& state, const cae_curves& curves,
                    const alg2_stage_in& in) {
@@ -54,13 +44,9 @@ void set_target_by_ratio(alg2_ltm_gain_state& state, int32_t ratio, const alg2_i
 }
 
 void cal_target_ratio(const log_context& log, alg2_ltm_gain_state& state, const alg2_stage_in& in) {
-    const int32_t dr = to_int(state.dr);
-    const knot_pair rows = knots_around(lv_knots, in.ae.lv_x10);
-    const knot_pair columns = knots_around(dr_knots, dr);
-    const auto row_at_dr = [&](int row) {
-        return point{lv_knots[row], lookup({dr_knots, in.param.target_ratio_tbl[row]}, dr)};
-    };
-    set_target_by_ratio(state, read_segment(row_at_dr(rows.low), row_at_dr(rows.high), in.ae.lv_x10), in.pipe);
+    const auto [ratio, rows, columns] =
+        read_lv_dr_table(in.param.target_ratio_tbl, lv_knots, dr_knots, in.ae.lv_x10, to_int(state.dr));
+    set_target_by_ratio(state, ratio, in.pipe);
     LOG_WARNING(log, __func__, "lv:%d, dr:%.2f, lv_idx:%d/%d, dr_idx:%d/%d, target_y_lnr:%d, target_ratio:%d\n",
                 in.ae.lv_x10, state.dr, rows.low, rows.high, columns.low, columns.high, state.target_y_lnr,
                 state.target_ratio);

@@ -27,8 +27,10 @@ void gen_cae_tone_curve_normal(const log_context& log, alg2_full_data& data, int
     LOG_WARNING(log, __func__, "ref_point_mode: %d\n", param.ref_point_mode);
     LOG_WARNING(log, __func__, "gen_curve_mode: %s mode (%d)\n", atc_mode ? "ATC" : "NORMAL", param.gen_curve_mode);
 
+    const words<cae_points> curve = draw_cae_curve(log, __func__, knots, atc_mode);
+    trace_cae_curve(log, __func__, curve);
     (central ? gains.cae_central_x : gains.cae_normal_x) = cae_x_axis_145;
-    (central ? gains.cae_central_y : gains.cae_normal_y) = draw_cae_curve(log, __func__, knots, atc_mode);
+    (central ? gains.cae_central_y : gains.cae_normal_y) = curve;
 }
 
 }  // namespace quelmar

@@ -141,9 +141,12 @@ words<cae_points> draw_cae_curve(const log_context& log, const char* name, const
     } else {
         draw_bezier(log, name, knots, curve);
     }
+    return curve;
+}
+
+void trace_cae_curve(const log_context& log, const char* name, const words<cae_points>& curve) {
     LOG_WARNING(log, name, "[CENTRAL uni_curve_x]: %s\n", joined(cae_x_axis_145, "%d", ",").c_str());
     LOG_WARNING(log, name, "[CENTRAL uni_curve_y]: %s\n", joined(curve, "%d", ",").c_str());
-    return curve;
 }
 
 }  // namespace quelmar

@@ -57,6 +57,9 @@ cae_knots to_gamma_knots(const log_context& log, const tone_anchors& anchors, in
 // Lets the curve reach white at `clip_x` already.
 void add_clip_knot(const log_context& log, const char* name, cae_knots& knots, int32_t clip_x);
 
+// In ATC mode the curve follows an anchor above white.
 words<cae_points> draw_cae_curve(const log_context& log, const char* name, const cae_knots& knots, bool atc_mode);
+
+void trace_cae_curve(const log_context& log, const char* name, const words<cae_points>& curve);
 
 }  // namespace quelmar

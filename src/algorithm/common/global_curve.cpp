@@ -35,7 +35,7 @@ int32_t q10_slope(int32_t rise, int32_t run) {
     return run != 0 ? div_or_zero(rise * q10_one, run) : q10_one;
 }
 
-int32_t q10_mix(int64_t a, int64_t b, int64_t weight_of_a) {
+int32_t wide_mix_q10(int64_t a, int64_t b, int64_t weight_of_a) {
     return int32_t((a * weight_of_a + b * (q10_one - weight_of_a)) / q10_one);
 }
 
@@ -118,8 +118,8 @@ void blend_contrast(const log_context& log, const char* name, curve_span curve, 
     for (size_t i = 0; i < curve.x.size(); ++i) {
         const int32_t x = curve.x[i];
         int32_t& y = curve.y[i];
-        y = q10_mix(histogram_level.at(x), y, weights.glb_contrast_rat);
-        if (x >= pivot.x) y = q10_mix(y, read_segment(pivot, white_point, x), weights.glb_dark_rat);
+        y = wide_mix_q10(histogram_level.at(x), y, weights.glb_contrast_rat);
+        if (x >= pivot.x) y = wide_mix_q10(y, read_segment(pivot, white_point, x), weights.glb_dark_rat);
     }
     LOG_WARNING(log, name, "glb_contrast_rat:%d, glb_dark_rat:%d\n", weights.glb_contrast_rat, weights.glb_dark_rat);
 }

@@ -84,5 +84,24 @@ TEST(CaeCurve, SixthPointReachesWhiteWhereTheStatisticsClip) {
     EXPECT_LT(s.curve0(3968), 4095);
 }
 
+TEST(CaeCurve, AnAnchorAboveWhiteDoesNotTakeTheCurveThere) {
+    stage s;
+    s.in.pipe.anchor_thd_lnr[QUELMAR_BRIGHT] = 6000;
+    s.run();
+    EXPECT_EQ(s.curve0(gamma_of(2000)), 4095);
+    EXPECT_TRUE(std::ranges::is_sorted(s.result.cae_curve0_y));
+    EXPECT_TRUE(std::ranges::is_sorted(s.result.cae_curve1_y));
+}
+
+TEST(CaeCurve, AnUnknownModeWritesNeitherCurve) {
+    stage s;
+    s.state.ref_anchor = 77;
+    gen_cae_tone_curve(s.log, s.state, s.view, s.result, 2);
+    EXPECT_EQ(s.result.ref_anchor, 77);
+    EXPECT_EQ(s.result.central_gct, 4095);
+    EXPECT_EQ(s.result.cae_curve0_y.back(), 0);
+    EXPECT_EQ(s.result.cae_curve1_y.back(), 0);
+}
+
 }  // namespace
 }  // namespace quelmar
