@@ -29,7 +29,8 @@ tone_anchors slide_anchors(const log_context& log, tone_anchors anchors, int32_t
     const int32_t mid_gain =
         or_if_zero(q10_quotient(y[QUELMAR_MID], or_if_zero(x[QUELMAR_MID], fallback_tone)), q10_one);
     // What the shadows need on top of the mid gain.
-    const int32_t lifted_dark = or_if_zero(mid_gain * x[QUELMAR_DARK] / q10_one, fallback_tone);
+    const int32_t lifted_dark =
+        or_if_zero(saturate_cast<int32_t>(int64_t{mid_gain} * x[QUELMAR_DARK] / q10_one), fallback_tone);
     const int32_t dark_gain = lifted_dark < y[QUELMAR_DARK] ? q10_quotient(y[QUELMAR_DARK], lifted_dark) : q10_one;
     LOG_WARNING(log, anchor_step, "dark_gain:%d, mid_gian:%d\n", dark_gain, mid_gain);
 
