@@ -97,13 +97,6 @@ stretch_frame build_axes(alg2_full_data& data, int32_t clip_prev) {
     return {.clip_th = clip_th, .history_top = to_int(history_top), .linear = linear};
 }
 
-// The stretch can take a curve that dips under its knee below 0, which the unsigned blend would read as a huge level.
-void limit_to_black(grid_size size, blk_curve_grid& held) {
-    for (const block b : blocks_of(size)) {
-        for (int32_t& level : held.at(b.row, b.col)) level = std::max(level, 0);
-    }
-}
-
 // Around a zoom switch only the blocks count that the picture will show.
 joint_window visible_blocks(const log_context& log, const alg2_full_inputs& in) {
     if (in.isp.isz_sync_flag < 1) return all_blocks(in.ltms.grid());
@@ -131,7 +124,6 @@ void smooth_over_time(const log_context& log, alg2_full_data& data, const case_i
     const grid_size size = data.in.ltms.grid();
     resample_targets(axes, size, curves.tpf_ref_curves, curves.tpf_blk_grid);
     stretch_held_curves(data.history.blocks, stretch, axes.evc, size, curves.tpf_cur_curves);
-    limit_to_black(size, curves.tpf_cur_curves);
     if (frame.hqc_en == 0) record_block_histories(data);
     blend_held_curves(axes, data.smoothing.x_speed, size, curves.tpf_blk_grid, curves.tpf_cur_curves,
                       curves.tpf_ltms_grid);

@@ -47,8 +47,9 @@ void stretch_to_white(const blk_curve& axis, axis_place knee, axis_place clip, b
     if (at_knee == at_clip) return;
 
     const int64_t gain = div_or_zero((level_max - at_knee) * q10_one, at_clip - at_knee);
+    // A dip under the knee stops at black: the unsigned blend would read a negative level as a huge one.
     for (int i = knee.next_node; i < clip.next_node; ++i)
-        curve[i] = at_knee + int32_t(((curve[i] - at_knee) * gain) >> 10);
+        curve[i] = std::max(at_knee + int32_t(((curve[i] - at_knee) * gain) >> 10), 0);
     std::fill(curve.begin() + clip.next_node, curve.end(), level_max);  // the spare word too
 }
 
