@@ -176,7 +176,7 @@ std::unique_ptr<camera> make_camera(const settings& settings) {
     c->common.by = settings.blk_y;
     c->common.chip_id = settings.chip_id;
     c->common.load_type = 1;
-    c->isz.first_isz_req = -1;
+    c->isz.first_isz_req = QUELMAR_NO_ISZ_SWITCH;
     c->stat.raw_data = &c->raw_stat;
     set_up_exposure(*c, settings.hdr_ratio);
     set_up_lens(*c);

@@ -263,10 +263,12 @@ struct quelmar_fov_window {
 };
 QUELMAR_ASSERT_SIZE(quelmar_fov_window, 40);
 
+enum { QUELMAR_NO_ISZ_SWITCH = -1 };
+
 /* An in-sensor zoom switch: the two windows show the same part of the scene before and after it. */
 struct quelmar_in_isz {
     struct quelmar_fov_window stt, app;
-    int32_t first_isz_req; /* the first request after the switch; -1 when there is no switch */
+    int32_t first_isz_req; /* the first request after the switch, or QUELMAR_NO_ISZ_SWITCH */
 };
 QUELMAR_ASSERT_SIZE(quelmar_in_isz, 84);
 

@@ -44,7 +44,7 @@ void copy_flags(const log_context& log, const if3_calc_in_table& in, case_info& 
     frame.is_get_last_result = common.igls;
     frame.force_do_algo = common.fda;
     frame.cache_en = in.ae->ach;
-    frame.subsample = in.isz->first_isz_req == -1 ? in.ae->se : 0;
+    frame.subsample = in.isz->first_isz_req == QUELMAR_NO_ISZ_SWITCH ? in.ae->se : 0;
     frame.hqc_en = common.ihqc;
     frame.non_zsd_cap = common.inzc;
     frame.custom_glb_en = int32_t(in.custom_glb->custom_glb_en);

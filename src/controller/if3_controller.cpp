@@ -75,7 +75,7 @@ void quelmar_if3_alg2_controller_calc(const log_context& log, if3_alg2_controlle
     run_algorithm(log, controller, in);
 
     LOG_WARNING(log, name, "case_tag %d\n", frame.case_tag);
-    controller.results.ltm_pipe.isz_pending = in.isz->first_isz_req != -1;
+    controller.results.ltm_pipe.isz_pending = in.isz->first_isz_req != QUELMAR_NO_ISZ_SWITCH;
     quelmar_if3_alg2_postproc_calc(log, controller.postproc, controller.results, controller.inputs.param, *in.common,
                                    out, frame);
 }

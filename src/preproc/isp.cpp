@@ -10,10 +10,6 @@ namespace {
 
 constexpr const char* action = "quelmar_if3_isp_action_normal";
 
-constexpr int32_t no_isz_switch = -1;
-constexpr int32_t isz_sync_off = 0;
-constexpr int32_t isz_sync_usable = 3;
-
 const void* table_of_tsf(const void* tsf_info) {
     return load<const void*>(tsf_info, offsetof(quelmar_tsf_info, table));
 }
@@ -150,7 +146,7 @@ void quelmar_if3_isp_calc(const log_context& log, shading_grids& state, const is
     out.hlc_mode = in.hlc.he == 0 ? 1 : 0;
     out.hlc_val = in.hlc.hocv;
     LOG_WARNING(log, action, "hlc_mode: %d, hlc_val: %d\n", out.hlc_mode, out.hlc_val);
-    if (in.isz.first_isz_req != no_isz_switch) read_isz(log, in.isz, out);
+    if (in.isz.first_isz_req != QUELMAR_NO_ISZ_SWITCH) read_isz(log, in.isz, out);
     LOG_WARNING(log, action, "'%s' successed \n", action);
 }
 

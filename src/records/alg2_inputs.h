@@ -68,6 +68,11 @@ struct alg2_in_ae {
 static_assert(sizeof(alg2_in_ae) == 100);
 ASSERT_WORD(alg2_in_ae, ae_ev_offset, 17);
 
+// Values of isz_sync_flag.
+constexpr int32_t isz_sync_off = 0;
+constexpr int32_t isz_sync_backed_up = 1;  // the remapped curves wait for the switch's first statistics
+constexpr int32_t isz_sync_usable = 3;     // the frame has brought two sound windows
+
 struct alg2_in_isp {
     int32_t blk_x_num, blk_y_num;
     int32_t tg_width, tg_height;
@@ -77,7 +82,7 @@ struct alg2_in_isp {
     int32_t hlc_mode;
     int32_t hlc_val;
     quelmar_in_isz isz_info;  // windows scaled to 0..4095
-    int32_t isz_sync_flag;    // 3: the windows are usable; 1: the curves are backed up; 0: no switch
+    int32_t isz_sync_flag;
     int32_t load_type;
 };
 static_assert(sizeof(alg2_in_isp) == 568);

@@ -74,7 +74,7 @@ void quelmar_alg2_calc(const log_context& log, alg2_data& data, alg2_input_set& 
     quelmar_alg2_set_out_ltm_pipe(log, data, in, out, frame);
 
     if (frame.hqc_en == 1) restore_kept_state(data.held(), in.ltms.grid());
-    if (frame.is_glb_only == 0 && in.isp.isz_sync_flag != 0) back_up_for_zoom_switch(log, data, in, out.ltm);
+    if (frame.is_glb_only == 0 && in.isp.isz_sync_flag != isz_sync_off) back_up_for_zoom_switch(log, data, in, out.ltm);
 
     write_test_tool_lines(log, data, in, out);
     set_out_exif(data, in, out);

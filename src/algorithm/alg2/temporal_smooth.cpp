@@ -88,7 +88,7 @@ void cal_joint_global_curve_from_local(const log_context& log, alg2_tpf_state& s
 
     // Around a zoom switch only the blocks count that the picture will show.
     joint_window window = all_blocks(in.ltms.grid());
-    if (in.isp.isz_sync_flag >= 1) {
+    if (in.isp.isz_sync_flag > isz_sync_off) {
         window = blocks_under(in.isp.isz_info.app, in.ltms.grid());
         LOG_GENERAL(log, __func__, "blk_y_idx_start: %d, blk_y_idx_end: %d, blk_x_idx_start: %d, blk_x_idx_end: %d",
                     window.row_start, window.row_end, window.col_start, window.col_end);

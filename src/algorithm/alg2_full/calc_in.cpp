@@ -34,7 +34,7 @@ void quelmar_alg2_set_calc_in(const log_context& log, alg2_full_data& data, alg2
     if (log.debug.log_input != 0) trace_glb_hist(log, __func__, in.ltms);
 
     // The next copy brings the request back, but without the flag it restores nothing.
-    if (restore_isz_backup(log, __func__, data.curves.held(), data.in.isp)) in.isp.isz_sync_flag = 0;
+    if (restore_isz_backup(log, __func__, data.curves.held(), data.in.isp)) in.isp.isz_sync_flag = isz_sync_off;
 }
 
 }  // namespace quelmar

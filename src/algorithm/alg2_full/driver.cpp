@@ -58,7 +58,8 @@ void quelmar_alg2_full_set_out_ltm_pipe(const log_context& log, alg2_full_data& 
     set_out_ltm_pipe(log, data, in, frame, out.ltm_pipe);
 
     if (keeps_state) restore_kept_state(data.curves.held(), data.in.ltms.grid());
-    if (frame.is_glb_only == 0 && data.in.isp.isz_sync_flag != 0) back_up_for_zoom_switch(log, data, out.ltm);
+    if (frame.is_glb_only == 0 && data.in.isp.isz_sync_flag != isz_sync_off)
+        back_up_for_zoom_switch(log, data, out.ltm);
 
     write_test_tool_lines(log, data, in.ae);
     set_out_exif(data, out.exif);

@@ -22,7 +22,7 @@ void init_inputs(alg2_full_inputs& in) {
     in.ae.isp_gain = in.ae.stt_se_isp_gain = in.ae.se_ev_diff = in.ae.stat_apply_ev_gain = q10_one;
 
     in.isp.hlc_val = level_max;
-    in.isp.isz_info.first_isz_req = -1;
+    in.isp.isz_info.first_isz_req = QUELMAR_NO_ISZ_SWITCH;
     in.window.x1 = in.window.y1 = 1000;
 
     in.ltms.blk_x_num = default_grid.cols;

@@ -99,7 +99,7 @@ stretch_frame build_axes(alg2_full_data& data, int32_t clip_prev) {
 
 // Around a zoom switch only the blocks count that the picture will show.
 joint_window visible_blocks(const log_context& log, const alg2_full_inputs& in) {
-    if (in.isp.isz_sync_flag < 1) return all_blocks(in.ltms.grid());
+    if (in.isp.isz_sync_flag <= isz_sync_off) return all_blocks(in.ltms.grid());
     const joint_window window = blocks_under(in.isp.isz_info.app, in.ltms.grid());
     LOG_GENERAL(log, smoothing_name,
                 "isz_blk_y_idx_start: %d, isz_blk_y_idx_end: %d, isz_blk_x_idx_start: %d, isz_blk_x_idx_end: %d",

@@ -62,16 +62,16 @@ void update_isz_sync_output_curve(const log_context& log, alg2_in_isp& isp, grid
                                   blk_curve_grid& backup) {
     remap(log, __func__, {.master = isp.isz_info.stt, .slave = isp.isz_info.app}, size, grid);
     copy_nodes(size, grid, backup);
-    isp.isz_sync_flag = 1;
+    isp.isz_sync_flag = isz_sync_backed_up;
 }
 
 bool restore_isz_backup(const log_context& log, const char* name, const held_curves& held, alg2_in_isp& isp) {
     int32_t& first_isz_req = isp.isz_info.first_isz_req;
     LOG_WARNING(log, name, " restore ISZ curve %d %d %d \n", log.stt_mag_num, first_isz_req, isp.isz_sync_flag);
-    if (log.stt_mag_num < first_isz_req || isp.isz_sync_flag <= 0) return false;
+    if (log.stt_mag_num < first_isz_req || isp.isz_sync_flag <= isz_sync_off) return false;
 
-    first_isz_req = -1;
-    isp.isz_sync_flag = 0;
+    first_isz_req = QUELMAR_NO_ISZ_SWITCH;
+    isp.isz_sync_flag = isz_sync_off;
     held.tpf_cur_curves = held.isz_backup_curves;
     LOG_WARNING(log, name, " restore ISZ curve \n");
     return true;
