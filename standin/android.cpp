@@ -2,6 +2,7 @@
 // Properties live in the process and start from the environment variables of the same names.
 #include "platform/android.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,11 +19,9 @@ std::map<std::string, std::string, std::less<>> properties;
 }  // namespace
 
 int __android_log_vprint(int /*priority*/, const char* tag, const char* format, va_list arguments) {
-    flockfile(stderr);
-    std::fprintf(stderr, "%s: ", tag);
-    const int length = std::vfprintf(stderr, format, arguments);
-    if (!std::string_view(format).ends_with('\n')) std::fputc('\n', stderr);
-    funlockfile(stderr);
+    std::array<char, 4096> text{};  // like the device's log, it cuts longer lines
+    const int length = std::vsnprintf(text.data(), text.size(), format, arguments);
+    std::fprintf(stderr, "%s: %s%s", tag, text.data(), std::string_view(text.data()).ends_with('\n') ? "" : "\n");
     return length;
 }
 
