@@ -56,7 +56,7 @@ void predict_local_clips(const older_log& log, alg1_input_set& records) {
     const clip_forecast forecast = {.ev_gain = records.ae.stat_apply_ev_gain,
                                     .isp_gain = records.ae.isp_gain,
                                     .cap_ratio = records.param.lct_cap_ratio,
-                                    .limit = int32_t(int64_t{records.ae.app_hdr_ratio} * level_max / 1000)};
+                                    .limit = times_permille(level_max, records.ae.app_hdr_ratio)};
     const local_clip_changes changes = get_lct_tpfed(forecast, records.isp.lsc_table, records.ltms);
     for (const block b : blocks_of(records.ltms.grid())) {
         const auto& [measured, capped] = changes[b.index];

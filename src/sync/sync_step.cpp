@@ -99,10 +99,10 @@ void convert_pipe(const quelmar_ltm_pipe& master, hdr_ratios hdr, quelmar_ltm_pi
 }
 
 quelmar_out_ltms convert_ltms(quelmar_out_ltms ltms, const if3_alg2_controller& slave) {
-    const int64_t hdr_ratio = slave.inputs.ae.app_hdr_ratio;
+    const int32_t hdr_ratio = slave.inputs.ae.app_hdr_ratio;
     ltms.bin_interval = slave.alg2.ltms_ct.bin_interval;
-    ltms.clp_lb = int32_t(hdr_ratio * level_max / 1000);
-    ltms.clp_hb = int32_t(hdr_ratio * 65535 / 1000);
+    ltms.clp_lb = times_permille(level_max, hdr_ratio);
+    ltms.clp_hb = times_permille(65535, hdr_ratio);
     ltms.win_x0 = ltms.win_y0 = 0;
     ltms.win_x1 = ltms.win_y1 = 1000;
     return ltms;
