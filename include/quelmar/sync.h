@@ -94,7 +94,7 @@ QUELMAR_ASSERT_OFFSET(quelmar_sync_info, master_pass_only, 20);
 /* `list_size` must be sizeof(struct sync_item_list). */
 QUELMAR_API void quelmar_if3_sync_init(const struct sync_item_list* list, int32_t list_size);
 
-/* Does nothing when the COMMON item names a camera or a master above 7. */
+/* Does nothing when the COMMON item names a camera above 7, or a master outside 0..7. A negative camera is 0. */
 QUELMAR_API void quelmar_if3_sync_calc(const struct sync_item_list* in, const void* unused,
                                        const struct sync_item_list* out);
 

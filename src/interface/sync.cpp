@@ -249,7 +249,9 @@ void quelmar_if3_sync_calc(const sync_item_list* in, const void* /*unused*/, con
     sync_call call{};
     read_log_property(call.log.debug);
     take_common(call, in);
-    if (call.cam_id >= QUELMAR_SYNC_CAMERAS || call.common.master_cam >= QUELMAR_SYNC_CAMERAS) return;
+    // The area has an entry for each camera index, and a negative master would match a free window slot.
+    const bool is_index = call.common.master_cam >= 0 && call.common.master_cam < QUELMAR_SYNC_CAMERAS;
+    if (call.cam_id >= QUELMAR_SYNC_CAMERAS || !is_index) return;
 
     sync_camera& camera = area.cameras[call.cam_id];
     take_master_items(call, in, camera);

@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <cstring>
+#include <memory>
+#include <string>
+
 #include "support/environment.h"
 #include "support/host.h"
 #include "support/sync_call.h"
@@ -7,6 +11,7 @@
 namespace quelmar {
 namespace {
 
+using testing::ElementsAre;
 using testing::ElementsAreArray;
 
 constexpr int word_speed = 982;
@@ -166,6 +171,39 @@ TEST_F(Sync, CallsForNoSlaveDoNothing) {
     quelmar_if3_sync_delete();
 }
 
+// Only "the master is camera -1" could be read from such a call: every item is left as it came, and so is the handle.
+TEST_F(Sync, ANegativeMasterIsRefused) {
+    run_frames(1);
+    test::property_guard properties;
+    properties.set("vendor.debug.ltm.log.enable", 7);
+    simulated::camera::outputs& out = slave.camera->out;
+    std::memset(&out, 0x5a, sizeof out);
+    const auto sent = std::make_unique<simulated::camera::outputs>(out);
+    const auto before = std::make_unique<if3_handle>(slave.handle());
+
+    for (const int32_t master_cam : {-1, -2}) {
+        for (sync_item& entry : call.in) {
+            if (entry.ci == 0) entry.ci = master_cam;
+        }
+        call.common.master_cam = master_cam;
+        capture.clear();
+        call.run();
+        const std::string common_line = "QUELMAR_IF3_SYNC_CALC_IN_COMMON master " + std::to_string(master_cam) + "\n";
+        EXPECT_THAT(capture.lines(), ElementsAre(testing::EndsWith(common_line)));
+        EXPECT_TRUE(test::same_bytes(out, *sent));
+        EXPECT_TRUE(test::same_bytes(slave.handle(), *before)) << master_cam;
+        for (sync_item& entry : call.in) {
+            if (entry.ci == master_cam) entry.ci = 0;
+        }
+    }
+
+    call.common.master_cam = 0;
+    run_cameras();
+    EXPECT_TRUE(gives_output());
+    EXPECT_EQ(slave.handle().controller.frame.case_tag, case_slave_own_stats);
+    EXPECT_TRUE(capture.has("master data copy to slave\n"));
+}
+
 TEST_F(Sync, ASlaveThatHasNoTuningYetGetsNoFrame) {
     master.run();
     call.info.master_pass_only = 1;
@@ -173,7 +211,7 @@ TEST_F(Sync, ASlaveThatHasNoTuningYetGetsNoFrame) {
     EXPECT_EQ(slave.handle().controller.frame.case_tag, case_reuse);
 }
 
-TEST_F(Sync, BadWindowRecordsAndAFullWindowTableAreReported) {
+TEST_F(Sync, BadWindowRecordsAreReportedAndEveryCameraHasAWindowSlot) {
     run_cameras();
     for (const int32_t cam_id : {8, -1}) {
         capture.clear();
@@ -182,17 +220,16 @@ TEST_F(Sync, BadWindowRecordsAndAFullWindowTableAreReported) {
         EXPECT_TRUE(capture.has("rt_fov_align fail \n"));
     }
 
-    // The slave and its master have two of the eight slots, and a master with a negative index takes a third.
-    call.common.master_cam = -2;
+    // The slave and its master have two of the eight slots; the other six cameras take the rest.
+    capture.clear();
     for (const int32_t cam_id : {1, 3, 4, 5, 6, 7}) {
-        capture.clear();
         call.align.slave.cam_id = cam_id;
         call.run();
-        EXPECT_EQ(capture.has("slave_data NULL \n"), cam_id == 7);
     }
     call.common.master_cam = 7;
     call.run();
-    EXPECT_TRUE(capture.has("[In] error, not found master data, cam_id:7\n"));
+    EXPECT_FALSE(capture.has("NULL"));
+    EXPECT_FALSE(capture.has("error"));
 }
 
 TEST_F(Sync, InitChecksItsListAndInstallsNoCallback) {

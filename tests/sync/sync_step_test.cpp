@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <memory>
+#include <vector>
 
 #include "support/environment.h"
 
@@ -71,6 +72,33 @@ TEST_F(SyncStep, CurvesAreReadInTheMastersRowsAndWithinTheLargestGrid) {
                     testing::Each(block_2_3));
         EXPECT_EQ(out.blk_y_num, 9);
     }
+}
+
+TEST_F(SyncStep, AFullWindowTableIsReported) {
+    rt_fov_align align{};
+    align.master = {0, 0, 0, 1200, 900, 0, 1200, 900, {}};
+    align.slave = {1, 0, 300, 900, 675, 225, 1200, 900, {}};
+    const auto run_with_slots_of = [&](std::vector<int32_t> holders) {
+        quelmar_sync_init_groups(*area);
+        holders.resize(QUELMAR_SYNC_CAMERAS, no_camera);
+        for (int k = 0; k < QUELMAR_SYNC_CAMERAS; ++k) area->cameras[1].group.fov_windows[k].cam_id = holders[k];
+        capture.clear();
+        quelmar_if3_alg2_sync_calc(test::verbose_log(), *area, {1, {0, 2, 7}, &align, true}, *slave);
+    };
+    // Camera 1 is the slave and camera 0 its master; 10 to 17 stand for cameras of another group.
+    run_with_slots_of({10, 11, 12, 13, 14, 15, 16, 17});
+    EXPECT_TRUE(capture.has("slave_data NULL \n"));
+    EXPECT_TRUE(capture.has("[In] error, not found slave data, cam_id:1\n"));
+    EXPECT_FALSE(capture.has("online_sync"));
+
+    run_with_slots_of({10, 11, 12, 13, 14, 15, 16});
+    EXPECT_FALSE(capture.has("slave_data NULL \n"));
+    EXPECT_TRUE(capture.has("[In] error, not found master data, cam_id:0\n"));
+    EXPECT_FALSE(capture.has("online_sync"));
+
+    run_with_slots_of({10, 11, 12, 13, 14, 15});
+    EXPECT_FALSE(capture.has("error"));
+    EXPECT_TRUE(capture.has("online_sync"));
 }
 
 }  // namespace
