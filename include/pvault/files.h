@@ -9,7 +9,8 @@
 
 namespace pvault {
 
-// A failure leaves `bytes` as it was.
+// Reads up to the end that seeking finds; a pipe, or a file of 2 GiB or more, is a failure. A failure leaves `bytes` as
+// it was.
 int readFile(const std::string& path, std::string& bytes);
 
 // Refuses empty bytes without touching the file.

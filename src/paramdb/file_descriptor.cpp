@@ -16,6 +16,18 @@ bool FileDescriptor::readToEnd(std::string& bytes) const {
     }
 }
 
+bool FileDescriptor::readInto(std::string& bytes) const {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count = retryInterrupted([&] { return read(m_fd, bytes.data() + done, bytes.size() - done); });
+        if (count < 0) return false;
+        if (count == 0) break;
+        done += size_t(count);
+    }
+    bytes.resize(done);
+    return true;
+}
+
 bool FileDescriptor::writeAll(std::string_view bytes) const {
     while (!bytes.empty()) {
         const ssize_t count = retryInterrupted([&] { return write(m_fd, bytes.data(), bytes.size()); });

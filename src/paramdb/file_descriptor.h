@@ -26,6 +26,8 @@ class FileDescriptor {
 
     // Appends to `bytes`.
     bool readToEnd(std::string& bytes) const;
+    // Reads as much as `bytes` holds, and shortens it to what came before end of file.
+    bool readInto(std::string& bytes) const;
     bool writeAll(std::string_view bytes) const;
 
     // Some file systems report a failed write only here.

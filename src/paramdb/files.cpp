@@ -2,9 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <limits>
 #include <memory>
+#include <new>
+#include <optional>
 
 #include "file_descriptor.h"
 #include "pvault/text.h"
@@ -26,11 +31,29 @@ int replaceContent(const std::string& path, std::string_view bytes) {
     return file.writeAll(bytes) && file.close() ? 0 : 1;
 }
 
+// A file is as long as seeking to its end says, so a device that never ends gives no more (/dev/zero: nothing). A pipe
+// cannot seek, and an int cannot count 2 GiB or more. A folder opens, but holds no bytes to read.
+std::optional<size_t> sizeBySeeking(int fd) {
+    struct stat status = {};
+    if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) return std::nullopt;
+    const off_t end = lseek(fd, 0, SEEK_END);
+    if (end < 0 || end > std::numeric_limits<int>::max() || lseek(fd, 0, SEEK_SET) != 0) return std::nullopt;
+    return size_t(end);
+}
+
 }  // namespace
 
 int readFile(const std::string& path, std::string& bytes) {
+    const FileDescriptor file = openFile(path, O_RDONLY);
+    const std::optional<size_t> size = sizeBySeeking(file.get());
+    if (!size) return 1;
     std::string content;
-    if (!openFile(path, O_RDONLY).readToEnd(content)) return 1;
+    try {
+        content.resize(*size);
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+    if (!file.readInto(content)) return 1;
     bytes = std::move(content);
     return 0;
 }
@@ -42,8 +65,13 @@ int writeFile(const std::string& path, std::string_view bytes) {
 int readCsv(const std::string& path, Rows& rows) {
     std::string text;
     if (readFile(path, text) != 0) return 1;
-    rows.clear();
-    for (const std::string& line : splitLines(text)) rows.push_back(line.empty() ? Row() : splitAt(',', line));
+    try {
+        Rows read;
+        for (const std::string& line : splitLines(text)) read.push_back(line.empty() ? Row() : splitAt(',', line));
+        rows = std::move(read);
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
     return 0;
 }
 

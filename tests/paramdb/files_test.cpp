@@ -1,11 +1,67 @@
 #include "pvault/files.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <functional>
 
 #include "fixtures.h"
 
 namespace pvault {
 namespace {
+
+// Runs `check` in a child that may map 256 MiB beyond what it has and run for 20 seconds, so that a read that never
+// ends fails there and not on the machine. True when the check held.
+bool holdsInABoundedChild(const std::function<bool()>& check) {
+    const pid_t child = fork();
+    if (child == 0) {
+        size_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t limit = pages * sysconf(_SC_PAGESIZE) + (rlim_t{256} << 20);
+        const rlimit memory = {limit, limit};
+        setrlimit(RLIMIT_AS, &memory);
+        alarm(20);
+        try {
+            _exit(check() ? 0 : 1);
+        } catch (...) {
+            _exit(2);  // and not into the test runner
+        }
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Writes to the FIFO for as long as it lives, reopening it for every reader.
+class EndlessWriter {
+  public:
+    explicit EndlessWriter(const std::string& fifo) : m_pid(fork()) {
+        if (m_pid != 0) return;
+        signal(SIGPIPE, SIG_IGN);
+        alarm(60);
+        const std::string chunk(65536, 'x');
+        for (;;) {
+            const int fd = open(fifo.c_str(), O_WRONLY);
+            while (fd >= 0 && write(fd, chunk.data(), chunk.size()) > 0) {
+            }
+            close(fd);
+        }
+    }
+    EndlessWriter(const EndlessWriter&) = delete;
+    EndlessWriter& operator=(const EndlessWriter&) = delete;
+    ~EndlessWriter() {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+
+  private:
+    pid_t m_pid;
+};
 
 class Files : public testing::Test {
   protected:
@@ -54,6 +110,39 @@ TEST_F(Files, ReportAFailedOpenReadOrWrite) {
         EXPECT_EQ(writeFile(unwritable, "x"), 1);
         EXPECT_EQ(writeCsv(unwritable, rows), 1);
     }
+}
+
+TEST_F(Files, ReadsARegularFileByteForByte) {
+    std::string bytes(300007, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 131 % 251);
+    ASSERT_EQ(writeFile(path, bytes), 0);
+    EXPECT_EQ(content(), bytes);
+}
+
+TEST_F(Files, ReadOnlyWhatLiesBeforeTheEndThatSeekingFinds) {
+    EXPECT_TRUE(holdsInABoundedChild([] {
+        std::string bytes = "old";
+        Rows rows(1, Row{"old"});
+        return readFile("/dev/zero", bytes) == 0 && bytes.empty() && readCsv("/dev/zero", rows) == 0 && rows.empty();
+    }));
+
+    const std::string fifo = folder / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const EndlessWriter writer(fifo);
+    EXPECT_TRUE(holdsInABoundedChild([&] {
+        std::string bytes = "old";
+        Rows rows(1, Row{"old"});
+        return readFile(fifo, bytes) == 1 && bytes == "old" && readCsv(fifo, rows) == 1 && rows == Rows(1, Row{"old"});
+    }));
+
+    // Sparse, so that it takes no room; an int cannot count its bytes.
+    ASSERT_EQ(writeFile(path, "x"), 0);
+    std::filesystem::resize_file(path, uintmax_t{1} << 31);
+    EXPECT_TRUE(holdsInABoundedChild([&] {
+        std::string bytes = "old";
+        Rows rows(1, Row{"old"});
+        return readFile(path, bytes) == 1 && bytes == "old" && readCsv(path, rows) == 1 && rows == Rows(1, Row{"old"});
+    }));
 }
 
 TEST_F(Files, ListsADirectoryWithoutItsDotEntries) {
