@@ -31,8 +31,8 @@ int replaceContent(const std::string& path, std::string_view bytes) {
     return file.writeAll(bytes) && file.close() ? 0 : 1;
 }
 
-// A file is as long as seeking to its end says, so a device that never ends gives no more (/dev/zero: nothing). A pipe
-// cannot seek, and an int cannot count 2 GiB or more. A folder opens, but holds no bytes to read.
+// A file is as long as seeking to its end says, so a device that never ends reads as its seek size (/dev/zero: empty).
+// A pipe cannot seek, and an int cannot count 2 GiB or more. A folder opens, but holds no bytes to read.
 std::optional<size_t> sizeBySeeking(int fd) {
     struct stat status = {};
     if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) return std::nullopt;

@@ -1,8 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
-#include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "support/environment.h"
 #include "support/host.h"
@@ -13,6 +14,11 @@ namespace {
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
+
+std::vector<std::byte> bytes_of(const auto& record) {
+    const auto bytes = std::as_bytes(std::span(&record, 1));
+    return {bytes.begin(), bytes.end()};
+}
 
 constexpr int word_speed = 982;
 constexpr int word_online_sync = 1435;
@@ -171,15 +177,15 @@ TEST_F(Sync, CallsForNoSlaveDoNothing) {
     quelmar_if3_sync_delete();
 }
 
-// Only "the master is camera -1" could be read from such a call: every item is left as it came, and so is the handle.
+// Such a call only traces its COMMON item; every output item and the handle stay as they were.
 TEST_F(Sync, ANegativeMasterIsRefused) {
     run_frames(1);
     test::property_guard properties;
     properties.set("vendor.debug.ltm.log.enable", 7);
     simulated::camera::outputs& out = slave.camera->out;
     std::memset(&out, 0x5a, sizeof out);
-    const auto sent = std::make_unique<simulated::camera::outputs>(out);
-    const auto before = std::make_unique<if3_handle>(slave.handle());
+    const std::vector<std::byte> sent = bytes_of(out);
+    const std::vector<std::byte> before = bytes_of(slave.handle());
 
     for (const int32_t master_cam : {-1, -2}) {
         for (sync_item& entry : call.in) {
@@ -190,8 +196,8 @@ TEST_F(Sync, ANegativeMasterIsRefused) {
         call.run();
         const std::string common_line = "QUELMAR_IF3_SYNC_CALC_IN_COMMON master " + std::to_string(master_cam) + "\n";
         EXPECT_THAT(capture.lines(), ElementsAre(testing::EndsWith(common_line)));
-        EXPECT_TRUE(test::same_bytes(out, *sent));
-        EXPECT_TRUE(test::same_bytes(slave.handle(), *before)) << master_cam;
+        EXPECT_EQ(bytes_of(out), sent);
+        EXPECT_EQ(bytes_of(slave.handle()), before) << master_cam;
         for (sync_item& entry : call.in) {
             if (entry.ci == master_cam) entry.ci = 0;
         }

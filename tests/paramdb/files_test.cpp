@@ -52,9 +52,12 @@ class EndlessWriter {
             close(fd);
         }
     }
+    bool started() const { return m_pid > 0; }
+
     EndlessWriter(const EndlessWriter&) = delete;
     EndlessWriter& operator=(const EndlessWriter&) = delete;
     ~EndlessWriter() {
+        if (m_pid <= 0) return;  // -1 would signal every process
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
     }
@@ -129,6 +132,7 @@ TEST_F(Files, ReadOnlyWhatLiesBeforeTheEndThatSeekingFinds) {
     const std::string fifo = folder / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const EndlessWriter writer(fifo);
+    ASSERT_TRUE(writer.started());
     EXPECT_TRUE(holdsInABoundedChild([&] {
         std::string bytes = "old";
         Rows rows(1, Row{"old"});
