@@ -249,9 +249,8 @@ void quelmar_if3_sync_calc(const sync_item_list* in, const void* /*unused*/, con
     sync_call call{};
     read_log_property(call.log.debug);
     take_common(call, in);
-    // The area has an entry for each camera index, and a negative master would match a free window slot.
-    const bool is_index = call.common.master_cam >= 0 && call.common.master_cam < QUELMAR_SYNC_CAMERAS;
-    if (call.cam_id >= QUELMAR_SYNC_CAMERAS || !is_index) return;
+    // A negative camera is camera 0, but a negative master would match a free window slot.
+    if (!is_camera_index(call.cam_id) || !is_camera_index(call.common.master_cam)) return;
 
     sync_camera& camera = area.cameras[call.cam_id];
     take_master_items(call, in, camera);

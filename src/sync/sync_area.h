@@ -10,6 +10,11 @@ namespace quelmar {
 
 constexpr int32_t no_camera = -1;
 
+// Whether the area has an entry for the camera.
+constexpr bool is_camera_index(int32_t cam_id) {
+    return cam_id >= 0 && cam_id < QUELMAR_SYNC_CAMERAS;
+}
+
 // A camera's three main output items.
 struct camera_results {
     quelmar_out_ltm_pipe ltm_pipe;

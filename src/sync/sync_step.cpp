@@ -54,8 +54,7 @@ void ltm_sync_set_fov_win(const log_context& log, sync_group_state& group, const
         return;
     }
     const auto align = load<rt_fov_align>(rt_fov_align_ptr);
-    const auto is_index = [](int32_t cam_id) { return cam_id >= 0 && cam_id < QUELMAR_SYNC_CAMERAS; };
-    if (is_index(align.slave.cam_id) && is_index(align.master.cam_id)) {
+    if (is_camera_index(align.slave.cam_id) && is_camera_index(align.master.cam_id)) {
         if (fov_win_slot* slot = claim_slot(group, align.slave.cam_id)) {
             slot->windows = {.master = align.master, .slave = align.slave};
             trace_windows(log, __func__, "", slot->windows);

@@ -66,6 +66,13 @@ class EndlessWriter {
     pid_t m_pid;
 };
 
+// Whether both readers refuse the path and leave their output as it was.
+bool isRefused(const std::string& path) {
+    std::string bytes = "old";
+    Rows rows(1, Row{"old"});
+    return readFile(path, bytes) == 1 && bytes == "old" && readCsv(path, rows) == 1 && rows == Rows(1, Row{"old"});
+}
+
 class Files : public testing::Test {
   protected:
     std::string content() const {
@@ -133,20 +140,12 @@ TEST_F(Files, ReadOnlyWhatLiesBeforeTheEndThatSeekingFinds) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const EndlessWriter writer(fifo);
     ASSERT_TRUE(writer.started());
-    EXPECT_TRUE(holdsInABoundedChild([&] {
-        std::string bytes = "old";
-        Rows rows(1, Row{"old"});
-        return readFile(fifo, bytes) == 1 && bytes == "old" && readCsv(fifo, rows) == 1 && rows == Rows(1, Row{"old"});
-    }));
+    EXPECT_TRUE(holdsInABoundedChild([&] { return isRefused(fifo); }));
 
     // Sparse, so that it takes no room; an int cannot count its bytes.
     ASSERT_EQ(writeFile(path, "x"), 0);
     std::filesystem::resize_file(path, uintmax_t{1} << 31);
-    EXPECT_TRUE(holdsInABoundedChild([&] {
-        std::string bytes = "old";
-        Rows rows(1, Row{"old"});
-        return readFile(path, bytes) == 1 && bytes == "old" && readCsv(path, rows) == 1 && rows == Rows(1, Row{"old"});
-    }));
+    EXPECT_TRUE(holdsInABoundedChild([&] { return isRefused(path); }));
 }
 
 TEST_F(Files, ListsADirectoryWithoutItsDotEntries) {
